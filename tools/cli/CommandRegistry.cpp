@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "CommandRegistry.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kalvor::cli {
+namespace {
+std::vector<Command>& registry() {
+    static std::vector<Command> list;
+    return list;
+}
+} // namespace
+
+bool registerCommand(Command command) {
+    registry().push_back(std::move(command));
+    return true;
+}
+
+const std::vector<Command>& commands() {
+    auto& list = registry();
+    std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    return list;
+}
+
+bool hasFlag(const std::vector<std::string>& args, const std::string& flag) {
+    return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
+std::string optionValue(const std::vector<std::string>& args, const std::string& option) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == option && i + 1 < args.size()) return args[i + 1];
+        if (args[i].rfind(option + "=", 0) == 0) return args[i].substr(option.size() + 1);
+    }
+    return {};
+}
+
+std::vector<std::string> positional(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& withValue) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a.rfind("--", 0) == 0) {
+            if (a.find('=') == std::string::npos &&
+                std::find(withValue.begin(), withValue.end(), a) != withValue.end())
+                ++i;
+            continue;
+        }
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::string jsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace kalvor::cli
