@@ -74,3 +74,44 @@ std::string jsonString(const std::string& utf8) {
 }
 
 } // namespace kalvor::cli
+
+#include "app/EditionInfo.h"
+
+#include <unistd.h>
+
+namespace kalvor::cli {
+namespace {
+std::vector<InfoSection>& sections() {
+    static std::vector<InfoSection> list;
+    return list;
+}
+
+std::filesystem::path executableFolder() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+} // namespace
+
+EditionPaths editionPaths(const std::vector<std::string>& args) {
+    EditionPaths p;
+    auto given = optionValue(args, "--edition");
+    p.program = given.empty() ? executableFolder() : std::filesystem::path(given);
+    p.dataSet = p.program / std::string(editionInfo().dataSetFolderName);
+    p.database = p.dataSet / "Database";
+    return p;
+}
+
+bool registerInfoSection(InfoSection section) {
+    sections().push_back(std::move(section));
+    return true;
+}
+
+std::vector<InfoSection> infoSections() {
+    auto list = sections();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const InfoSection& a, const InfoSection& b) { return a.order < b.order; });
+    return list;
+}
+
+} // namespace kalvor::cli

@@ -30,3 +30,31 @@ std::vector<std::string> positional(const std::vector<std::string>& args,
 std::string jsonString(const std::string& utf8);
 
 } // namespace kalvor::cli
+
+#include <filesystem>
+
+namespace kalvor::cli {
+
+// Where the edition that a command reads lies: the folder of kalvor-cli itself (build/bin),
+// or the folder named by "--edition DIR".
+struct EditionPaths {
+    std::filesystem::path program;  // License.txt, Data/
+    std::filesystem::path dataSet;  // program/<data-set folder name>
+    std::filesystem::path database; // dataSet/Database
+};
+EditionPaths editionPaths(const std::vector<std::string>& args);
+
+// "kalvor-cli info" prints the edition and then one section per area that registers one.
+struct InfoOutput {
+    std::string text; // lines for people (UTF-8), each ending with "\n"
+    std::string json; // one JSON value, printed as the section's member; empty = left out
+};
+struct InfoSection {
+    int order = 0;   // sections print in this order
+    std::string key; // JSON member name
+    std::function<void(const EditionPaths& paths, InfoOutput& out)> fill;
+};
+bool registerInfoSection(InfoSection section);
+std::vector<InfoSection> infoSections(); // sorted by order
+
+} // namespace kalvor::cli
