@@ -46,7 +46,12 @@ function(kalvor_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE kalvor_settings kalvor_test_support GTest::gtest GTest::gmock ${ARG_LINK})
+    if("ui" IN_LIST ARG_LABELS)
+        set(test_main kalvor_test_qtmain) # one QApplication for the whole program
+    else()
+        set(test_main GTest::gtest_main)
+    endif()
+    target_link_libraries(${name} PRIVATE kalvor_settings kalvor_test_support GTest::gtest GTest::gmock ${test_main} ${ARG_LINK})
     target_compile_definitions(${name} PRIVATE
         KALVOR_SHARED_DIR="${KALVOR_SHARED_DIR}"
         KALVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -100,11 +105,16 @@ function(kalvor_check_core_libraries)
     endforeach()
 endfunction()
 
-# Adds every sub-folder of the current source folder that holds a CMakeLists.txt.
+# Adds every sub-folder of the current source folder that holds a CMakeLists.txt, except the
+# folder names listed in KALVOR_SKIP_AREAS (a developer's build of only some areas).
+set(KALVOR_SKIP_AREAS "" CACHE STRING "Folder names to leave out of this build")
 function(kalvor_add_subfolders)
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
     list(SORT children)
     foreach(child IN LISTS children)
+        if(child IN_LIST KALVOR_SKIP_AREAS)
+            continue()
+        endif()
         if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
             add_subdirectory(${child})
         endif()

@@ -8,14 +8,14 @@
 namespace kalvor {
 
 struct EditionInfo {
-    std::string_view productShortName;   // left half of the splash city label, tray hint
-    std::string_view companyLegalName;   // not read by any feature
-    std::string_view siteAddress;        // project site; last line of the integrity message
-    std::string_view secondWebAddress;   // opened from the about box and the update window
-    std::string_view updateInfoAddress;  // where the update service fetches its information
-    std::string_view thirdWebAddress;    // not read by any feature
+    std::string_view productShortName;  // left half of the splash city label, tray hint
+    std::string_view companyLegalName;  // not read by any feature
+    std::string_view siteAddress;       // project site; last line of the integrity message
+    std::string_view secondWebAddress;  // opened from the about box and the update window
+    std::string_view updateInfoAddress; // where the update service fetches its information
+    std::string_view thirdWebAddress;   // not read by any feature
     std::string_view mailInformation;
-    std::string_view mailSupport;        // the about box's support link
+    std::string_view mailSupport; // the about box's support link
     std::string_view mailSales;
     std::string_view mailSales2;
     std::string_view mailFriends;
@@ -23,26 +23,26 @@ struct EditionInfo {
     std::string_view cityName;
     std::uint16_t editionNumber;
     std::uint8_t editionSubNumber;
-    std::string_view editionMonth;       // "январь 2011" form; capitalised on the splash
-    std::string_view version;            // compared by the update service
-    std::string_view title;              // main window caption and application title
-    std::string_view buildingPrefix;     // before a building's secondary number in map hints
-    float gpsOffsetX;                    // subtracted from GPS coordinates
+    std::string_view editionMonth;   // "январь 2011" form; capitalised on the splash
+    std::string_view version;        // compared by the update service
+    std::string_view title;          // main window caption and application title
+    std::string_view buildingPrefix; // before a building's secondary number in map hints
+    float gpsOffsetX;                // subtracted from GPS coordinates
     float gpsOffsetY;
-    float minScale;                      // zoom limits of the main window's zoom commands
+    float minScale; // zoom limits of the main window's zoom commands
     float maxScale;
-    float addressScale;                  // minimum scale for address labels (overridden by 65)
-    std::string_view usageNote;          // stamped on saved and copied map pictures
+    float addressScale;         // minimum scale for address labels (overridden by 65)
+    std::string_view usageNote; // stamped on saved and copied map pictures
     std::string_view mapTabTitle;
     std::int32_t mapTabImageIndex;
     std::int32_t programIconIndex;
-    std::string_view registrySubkey;     // per-user values live under KalvorSoft/<this>
-    std::string_view dataSetFolderName;  // relative to the program folder, ends with "/"
-    std::string_view instanceMutexName;  // a GUID in braces; names the instance lock file
-    std::uint8_t transportSwitch;        // 0 disables the transport search page's button
-    std::uint8_t gpsSwitch;              // 0 disables the GPS module and hides its toolbar
-    std::uint8_t helpSwitch;             // 0 hides the help command and menu item
-    std::uint8_t mapScrambleKey;         // XOR key of the scrambled map file Data.kdb
+    std::string_view registrySubkey;    // per-user values live under KalvorSoft/<this>
+    std::string_view dataSetFolderName; // relative to the program folder, ends with "/"
+    std::string_view instanceMutexName; // a GUID in braces; names the instance lock file
+    std::uint8_t transportSwitch;       // 0 disables the transport search page's button
+    std::uint8_t gpsSwitch;             // 0 disables the GPS module and hides its toolbar
+    std::uint8_t helpSwitch;            // 0 hides the help command and menu item
+    std::uint8_t mapScrambleKey;        // XOR key of the scrambled map file Data.kdb
 };
 
 // The maker's name, used as the caption of start-up warnings.

@@ -21,9 +21,20 @@ constexpr std::array<char16_t, 64> kHigh = {
 
 // Capital/small pairs among 0x80..0xBF (the rest of the Cyrillic letters are 0xC0..0xFF).
 constexpr std::array<std::pair<unsigned char, unsigned char>, 14> kCasePairs = {{
-    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
-    {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-    {0xAF, 0xBF}, {0xB2, 0xB3},
+    {0x80, 0x90},
+    {0x81, 0x83},
+    {0x8A, 0x9A},
+    {0x8C, 0x9C},
+    {0x8D, 0x9D},
+    {0x8E, 0x9E},
+    {0x8F, 0x9F},
+    {0xA1, 0xA2},
+    {0xA3, 0xBC},
+    {0xA5, 0xB4},
+    {0xA8, 0xB8},
+    {0xAA, 0xBA},
+    {0xAF, 0xBF},
+    {0xB2, 0xB3},
 }};
 
 struct Tables {
@@ -34,7 +45,8 @@ struct Tables {
     Tables() {
         for (int b = 0; b < 256; ++b) {
             upper[b] = lower[b] = static_cast<unsigned char>(b);
-            reverse.emplace(toUnicode(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
+            reverse.emplace(toUnicode(static_cast<unsigned char>(b)),
+                            static_cast<unsigned char>(b));
         }
         for (int b = 'a'; b <= 'z'; ++b) {
             upper[b] = static_cast<unsigned char>(b - 32);
@@ -77,7 +89,9 @@ char32_t toUnicode(unsigned char byte) {
     return kHigh[byte - 0x80];
 }
 
-bool canEncode(char32_t cp) { return tables().reverse.count(cp) != 0; }
+bool canEncode(char32_t cp) {
+    return tables().reverse.count(cp) != 0;
+}
 
 unsigned char fromUnicode(char32_t cp) {
     if (cp < 0x80) return static_cast<unsigned char>(cp);
@@ -89,7 +103,8 @@ unsigned char fromUnicode(char32_t cp) {
 std::string toUtf8(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);
-    for (char c : cp1251) appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
+    for (char c : cp1251)
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -122,18 +137,24 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
-unsigned char toUpper(unsigned char byte) { return tables().upper[byte]; }
-unsigned char toLower(unsigned char byte) { return tables().lower[byte]; }
+unsigned char toUpper(unsigned char byte) {
+    return tables().upper[byte];
+}
+unsigned char toLower(unsigned char byte) {
+    return tables().lower[byte];
+}
 
 std::string toUpper(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(toUpper(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(toUpper(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string toLower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(toLower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(toLower(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -10,14 +10,16 @@ namespace kalvor::cp1251 {
 QString toQString(std::string_view cp1251) {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1251.size()));
-    for (char c : cp1251) out.append(QChar(static_cast<char16_t>(toUnicode(static_cast<unsigned char>(c)))));
+    for (char c : cp1251)
+        out.append(QChar(static_cast<char16_t>(toUnicode(static_cast<unsigned char>(c)))));
     return out;
 }
 
 std::string fromQString(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    for (char32_t cp : text.toUcs4()) out.push_back(static_cast<char>(fromUnicode(cp)));
+    for (char32_t cp : text.toUcs4())
+        out.push_back(static_cast<char>(fromUnicode(cp)));
     return out;
 }
 

@@ -26,7 +26,8 @@ std::vector<std::string> splitParts(std::string_view relative) {
 
 bool equalAsciiNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -37,7 +38,7 @@ std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& fol
     std::filesystem::path cur = folder;
     std::error_code ec;
     for (const auto& part : splitParts(relative)) {
-        if (part == "." ) continue;
+        if (part == ".") continue;
         if (part == "..") return std::nullopt; // never leave the folder
         auto exact = cur / part;
         if (std::filesystem::exists(exact, ec)) {
@@ -58,10 +59,12 @@ std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& fol
     return cur;
 }
 
-std::filesystem::path resolveNoCase(const std::filesystem::path& folder, std::string_view relative) {
+std::filesystem::path resolveNoCase(const std::filesystem::path& folder,
+                                    std::string_view relative) {
     if (auto p = findNoCase(folder, relative)) return *p;
     std::filesystem::path p = folder;
-    for (const auto& part : splitParts(relative)) p /= part;
+    for (const auto& part : splitParts(relative))
+        p /= part;
     return p;
 }
 

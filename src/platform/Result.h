@@ -13,8 +13,7 @@ struct Error {
     std::string message; // UTF-8, for people
 };
 
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {}

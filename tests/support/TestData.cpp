@@ -10,6 +10,8 @@ std::filesystem::path sharedTestData() {
     return std::filesystem::path(KALVOR_SHARED_DIR) / "testdata";
 }
 
-bool hasSharedTestData() { return std::filesystem::is_directory(sharedTestData()); }
+bool hasSharedTestData() {
+    return std::filesystem::is_directory(sharedTestData());
+}
 
 } // namespace kalvor::test

@@ -15,10 +15,10 @@ namespace kalvor::edition {
 
 // Where an edition's files go; all four folders exist before the first step runs.
 struct EditionFolders {
-    std::filesystem::path program;  // License.txt, Data/
+    std::filesystem::path program;     // License.txt, Data/
     std::filesystem::path programData; // program/Data
-    std::filesystem::path dataSet;  // program/<data-set folder name>
-    std::filesystem::path database; // dataSet/Database
+    std::filesystem::path dataSet;     // program/<data-set folder name>
+    std::filesystem::path database;    // dataSet/Database
 };
 
 struct EditionStep {

@@ -21,9 +21,12 @@ int main(int argc, char** argv) {
         std::string next = i + 1 < argc ? argv[i + 1] : "";
         if (a == "--preset") {
             ++i;
-            if (next == "tiny") preset = Preset::Tiny;
-            else if (next == "demo") preset = Preset::Demo;
-            else if (next == "large") preset = Preset::Large;
+            if (next == "tiny")
+                preset = Preset::Tiny;
+            else if (next == "demo")
+                preset = Preset::Demo;
+            else if (next == "large")
+                preset = Preset::Large;
             else {
                 std::fprintf(stderr, "make-edition: unknown preset '%s'\n", next.c_str());
                 return 2;
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
             ++i;
             out = next;
         } else {
-            std::fprintf(stderr, "usage: make-edition [--preset tiny|demo|large] [--seed N] --out FOLDER\n");
+            std::fprintf(
+                stderr, "usage: make-edition [--preset tiny|demo|large] [--seed N] --out FOLDER\n");
             return 2;
         }
     }
@@ -49,10 +53,12 @@ int main(int argc, char** argv) {
     folders.dataSet = out / std::string(editionInfo().dataSetFolderName);
     folders.database = folders.dataSet / "Database";
     std::error_code ec;
-    for (const auto& f : {folders.program, folders.programData, folders.dataSet, folders.database}) {
+    for (const auto& f :
+         {folders.program, folders.programData, folders.dataSet, folders.database}) {
         std::filesystem::create_directories(f, ec);
         if (ec) {
-            std::fprintf(stderr, "make-edition: cannot create %s: %s\n", f.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "make-edition: cannot create %s: %s\n", f.c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -66,7 +72,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    std::printf("make-edition: wrote %s in %lld ms\n", out.c_str(), static_cast<long long>(ms.count()));
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::printf("make-edition: wrote %s in %lld ms\n", out.c_str(),
+                static_cast<long long>(ms.count()));
     return 0;
 }

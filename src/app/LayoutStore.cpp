@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "LayoutStore.h"
+
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+
+namespace kalvor {
+
+Result<LayoutStore> LayoutStore::load(const std::filesystem::path& path,
+                                      const std::string& prefix) {
+    auto ini = IniFile::load(path);
+    if (!ini) return ini.error();
+    LayoutStore store;
+    for (const auto& section : ini->sections()) {
+        if (section.size() <= prefix.size() || section.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        BarPlacement b;
+        auto num = [&](const char* key, int& field) {
+            if (auto v = ini->value(section, key))
+                if (auto n = parseInteger(*v)) field = *n;
+        };
+        num("Rev", b.rev);
+        num("DockRow", b.dockRow);
+        num("DockPos", b.dockPos);
+        num("FloatLeft", b.floatLeft);
+        num("FloatTop", b.floatTop);
+        if (auto v = ini->value(section, "Visible")) b.visible = *v != "0" && *v != "False";
+        b.dockedTo = ini->value(section, "DockedTo").value_or("");
+        b.lastDock = ini->value(section, "LastDock").value_or("");
+        store.bars[section.substr(prefix.size())] = b;
+    }
+    return store;
+}
+
+Status LayoutStore::save(const std::filesystem::path& path, const std::string& prefix) const {
+    IniFile ini;
+    for (const auto& [name, b] : bars) {
+        const std::string s = prefix + name;
+        ini.write(s, "Rev", std::to_string(b.rev));
+        ini.write(s, "Visible", b.visible ? "1" : "0");
+        ini.write(s, "DockedTo", b.dockedTo);
+        ini.write(s, "LastDock", b.lastDock);
+        ini.write(s, "DockRow", std::to_string(b.dockRow));
+        ini.write(s, "DockPos", std::to_string(b.dockPos));
+        ini.write(s, "FloatLeft", std::to_string(b.floatLeft));
+        ini.write(s, "FloatTop", std::to_string(b.floatTop));
+    }
+    return ini.save(path);
+}
+
+} // namespace kalvor

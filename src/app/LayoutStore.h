@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// layout.ini: where each tool bar and docking panel stood and whether it was visible, one
+// section per bar named prefix + the bar's object name ("TBS_tlbMain").
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace kalvor {
+
+struct BarPlacement {
+    int rev = 6; // layout format revision
+    bool visible = true;
+    std::string dockedTo; // "Top", "Bottom", "Left", "Right" or "" when floating
+    std::string lastDock; // last docked side, kept while floating
+    int dockRow = 0;
+    int dockPos = 0;
+    int floatLeft = 0;
+    int floatTop = 0;
+};
+
+class LayoutStore {
+public:
+    // A missing file gives an empty store. Keys that cannot be parsed keep their defaults.
+    static Result<LayoutStore> load(const std::filesystem::path& path, const std::string& prefix);
+    Status save(const std::filesystem::path& path, const std::string& prefix) const;
+
+    std::map<std::string, BarPlacement> bars; // by object name
+};
+
+} // namespace kalvor
