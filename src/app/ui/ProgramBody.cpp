@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QStatusBar>
 #include <sqlite3.h>
 
@@ -72,6 +73,8 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
         QObject::connect(&splash, &SplashWindow::splashClosed, &wait, &QEventLoop::quit);
         wait.exec();
     }
+    // Without a window manager "maximised" means nothing: fill the screen explicitly too.
+    if (auto* screen = main.screen()) main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     return QApplication::exec();
 }
