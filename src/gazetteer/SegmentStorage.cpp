@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "gazetteer/SegmentStorage.h"
+
+#include "gazetteer/GazetteerError.h"
+
+namespace kalvor::gazetteer {
+
+Result<LoadReport> TSegmentStorage::load(const std::filesystem::path& path) {
+    result_.clear();
+    return loadFile(
+        path, [](std::string_view payload, TIntegerList& into) { return into.readFrom(payload); });
+}
+
+bool TSegmentStorage::lookUp(std::string_view name) {
+    result_.clear();
+    if (const TIntegerList* found = find(name))
+        for (auto v : found->values())
+            result_.add(v);
+    return !result_.empty();
+}
+
+std::optional<Error> TSegmentStorage::dropIndicesOutside(int objectCount,
+                                                         std::string_view fileName) {
+    int dropped = 0;
+    int records = 0;
+    std::string first; // the first dropped index in file order, as an example
+    for (int r = 0; r < count(); ++r) {
+        TIntegerList& list = payloads()[static_cast<std::size_t>(r)];
+        TIntegerList kept;
+        for (auto v : list.values()) {
+            if (v >= 0 && v < objectCount) {
+                kept.add(v);
+                continue;
+            }
+            if (first.empty())
+                first = "«" + cp1251::toUtf8(keys()[static_cast<std::size_t>(r)]) +
+                        "»: " + std::to_string(v);
+            ++dropped;
+        }
+        if (kept.count() == list.count()) continue;
+        ++records;
+        list = std::move(kept);
+    }
+    if (dropped == 0) return std::nullopt;
+    return Error{kIndexOutOfMap, "Файл «" + std::string(fileName) +
+                                     "»: " + std::to_string(dropped) + " номер(ов) объектов в " +
+                                     std::to_string(records) + " запис(ях) вне карты из " +
+                                     std::to_string(objectCount) + " объектов отброшены (" + first +
+                                     ")"};
+}
+
+} // namespace kalvor::gazetteer

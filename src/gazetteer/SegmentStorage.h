@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TSegmentStorage: Segments.kdb (street name -> the map objects drawing the street) or
+// Routes.kdb (route name -> its line segments and stop points), as object-list indices.
+//
+// The side files load before the map, so the indices cannot be checked while reading; call
+// dropIndicesOutside(objectCount) once the map has loaded. Until then look-ups hand out the
+// indices as stored. Read-only after loading.
+#include "gazetteer/IntegerList.h"
+#include "gazetteer/KeyedStorage.h"
+
+#include <optional>
+
+namespace kalvor::gazetteer {
+
+class TSegmentStorage : public KeyedStorage<TIntegerList> {
+public:
+    // Reads the file, replacing the content; fails only when the file cannot be read. A
+    // payload shorter than its count keeps the values wholly present and is reported.
+    Result<LoadReport> load(const std::filesystem::path& path);
+
+    // Sets the result array to the name's indices (empty when the name is unknown, compared
+    // without regard to case) and returns whether the array is not empty.
+    bool lookUp(std::string_view name);
+    const TIntegerList& result() const { return result_; }
+
+    // Removes every stored index outside [0, objectCount) so that none is ever used. Returns
+    // one report for all of them (how many, in how many records, the first one), or nothing.
+    std::optional<Error> dropIndicesOutside(int objectCount, std::string_view fileName);
+
+    void clear() {
+        KeyedStorage::clear();
+        result_.clear();
+    }
+
+private:
+    TIntegerList result_;
+};
+
+} // namespace kalvor::gazetteer

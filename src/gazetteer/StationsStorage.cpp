@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "gazetteer/StationsStorage.h"
+
+#include "gazetteer/TextLines.h"
+
+#include <algorithm>
+
+namespace kalvor::gazetteer {
+
+Result<LoadReport> TStationsStorage::load(const std::filesystem::path& path) {
+    return loadFile(path, [](std::string_view payload, StringList& into) -> Status {
+        into = splitLines(payload);
+        return Ok{};
+    });
+}
+
+bool TStationsStorage::routesOf(std::string_view stop, StringList& routes) const {
+    routes.clear();
+    const StringList* found = find(stop);
+    if (found) routes = *found;
+    return found != nullptr;
+}
+
+void TStationsStorage::stopsOf(std::string_view route, StringList& stops) const {
+    stops.clear();
+    auto named = [](std::string_view name) {
+        return [name](const std::string& s) { return cp1251::equalsNoCase(s, name); };
+    };
+    for (int i = 0; i < count(); ++i) {
+        const StringList& routes = payloadAt(i);
+        const std::string& stop = keys()[static_cast<std::size_t>(i)];
+        if (std::none_of(routes.begin(), routes.end(), named(route))) continue;
+        if (std::any_of(stops.begin(), stops.end(), named(stop))) continue;
+        stops.push_back(stop);
+    }
+}
+
+} // namespace kalvor::gazetteer

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "gazetteer/Gazetteer.h"
+#include "TempDir.h"
+#include "gazetteer/GazetteerError.h"
+#include "gazetteer/NameOrder.h"
+#include "gazetteer/TextLines.h"
+#include "support/gazetteer/GazetteerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvor::gazetteer {
+namespace {
+
+using test::cp1251Of;
+
+StringList cpList(std::initializer_list<const char*> utf8) {
+    StringList out;
+    for (auto s : utf8)
+        out.push_back(cp1251Of(s));
+    return out;
+}
+
+TEST(Gazetteer, LoadBuildsEveryProgramWideList) {
+    test::TempDir dir;
+    TGazetteer g;
+    auto problems = g.load(test::writeSmallGazetteer(dir.path()));
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(g.stopList().size(), 3u);
+    EXPECT_EQ(g.stopList()[2].name, cp1251Of("Школа"));
+    EXPECT_TRUE(g.stopList()[2].objects.empty()); // filled by the map pass
+    EXPECT_EQ(g.sortedStops(), cpList({"Вокзал", "Рынок", "Школа"}));
+    EXPECT_EQ(g.areaList(), cpList({"Заречинск", "Центральный", "Северный"}));
+    EXPECT_EQ(g.sortedAreas(), cpList({"Заречинск", "Северный", "Центральный"}));
+    EXPECT_EQ(g.streetList(), cpList({"Ленина ул.", "Мира пр-т", "Садовая ул."}));
+    EXPECT_EQ(g.routeList(), cpList({"Автобус № 1", "Трамвай № 2"}));
+    EXPECT_EQ(g.stopIndex(cp1251Of("РЫНОК")), 1);
+    EXPECT_EQ(g.areaIndex(cp1251Of("северный")), 2);
+    EXPECT_EQ(g.canonicalStreet(cp1251Of("МИРА ПР-Т")), cp1251Of("Мира пр-т"));
+    EXPECT_EQ(g.canonicalStreet(cp1251Of("Новая ул.")), cp1251Of("Новая ул."));
+}
+
+TEST(Gazetteer, AnUnreadableFileIsReportedAndTheOthersStillLoad) {
+    test::TempDir dir;
+    auto paths = test::writeSmallGazetteer(dir.path());
+    std::filesystem::remove(paths.segments);
+    TGazetteer g;
+    auto problems = g.load(paths);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].code, kCannotRead);
+    EXPECT_EQ(g.segments().count(), 0);
+    EXPECT_EQ(g.routes().count(), 2);
+    EXPECT_EQ(g.streetList().size(), 3u);
+}
+
+TEST(Gazetteer, TheNthAreaObjectNamesTheNthAreaWhateverItsClass) {
+    test::TempDir dir;
+    TGazetteer g;
+    g.load(test::writeSmallGazetteer(dir.path()));
+    // Classes 22, 8, 22 alternate in the map; only the order matters.
+    g.areaObjects() = {{0, 501}, {1, 502}, {2, 503}};
+    EXPECT_EQ(g.areaNameOf(502), cp1251Of("Центральный"));
+    EXPECT_EQ(g.areaNameOf(503), cp1251Of("Северный"));
+    EXPECT_EQ(g.areaNameOf(999), "");
+    g.areaObjects().push_back({7, 504}); // more area objects than area names
+    EXPECT_EQ(g.areaNameOf(504), "");
+}
+
+TEST(NameOrder, AlphabeticalWithoutCaseAndYoAfterYe) {
+    StringList names =
+        cpList({"Жукова", "ёлочная", "Елец", "аист", "Берёзовая", "Береговая", "2-я"});
+    sortNames(names);
+    EXPECT_EQ(names,
+              cpList({"2-я", "аист", "Береговая", "Берёзовая", "Елец", "ёлочная", "Жукова"}));
+    EXPECT_LT(compareNames(cp1251Of("Мира"), cp1251Of("мира")), 0); // ties broken by bytes
+}
+
+} // namespace
+} // namespace kalvor::gazetteer
