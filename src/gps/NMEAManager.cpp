@@ -209,15 +209,16 @@ void TkvNMEAManager::LineStep() {
         s.checksumOk = received && *received == computed;
     }
 
-    TkvNMEAResult result = nrErrorCRC;
-    if (!checkCRC_ || s.checksumOk) result = Dispatch(s);
+    // An over-long line is broken whatever its checksum says.
+    TkvNMEAResult result = s.overlong ? nrErrorStruct : nrErrorCRC;
+    if (!s.overlong && (!checkCRC_ || s.checksumOk)) result = Dispatch(s);
     if (OnMessageNMEA)
         guarded("OnMessageNMEA", [&] { OnMessageNMEA(*this, s.name, s.params, result); });
 }
 
 TkvNMEAResult TkvNMEAManager::Dispatch(const Sentence& s) {
     // Talker (two characters) and type (three); proprietary sentences start with "P".
-    if (s.overlong || s.name.size() != 5 || s.name[0] == 'P') return nrErrorStruct;
+    if (s.name.size() != 5 || s.name[0] == 'P') return nrErrorStruct;
     const std::string talker = s.name.substr(0, 2);
     const std::string type = s.name.substr(2);
     const std::vector<std::string> f(s.params.begin(),
@@ -286,11 +287,13 @@ TkvNMEAResult TkvNMEAManager::ParseGSA(const std::vector<std::string>& f,
 }
 
 // Fields: 1 time, 2 status, 3/4 latitude, 5/6 longitude, 7 speed in knots, 8 course,
-// 12 (NMEA 2.3 and later) mode, where "N" marks the data as not valid whatever the status says.
+// 12 mode (NMEA 2.3) and 13 navigational status (NMEA 4.1): mode "N" or navigational status
+// "V" mark the data as not valid whatever the status says.
 TkvNMEAResult TkvNMEAManager::ParseRMC(const std::vector<std::string>& f,
                                        TkvReceiverState& next) const {
     if (f.size() < 9) return nrErrorStruct;
-    if (f[2] == "V" || (f[2] == "A" && f.size() > 12 && f[12] == "N")) {
+    const bool flaggedInvalid = (f.size() > 12 && f[12] == "N") || (f.size() > 13 && f[13] == "V");
+    if (f[2] == "V" || (f[2] == "A" && flaggedInvalid)) {
         next.RMCStatus = 1;
         return nrNoFix;
     }
