@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The data module: owns the one connection to the directory database City.kmap (with the
+// user database User.kmap of the settings folder attached as "UserDB") and the named
+// statement objects through which the rest of the program reads the directory.
+// The directory is only read; the user table UContacts is written through setFavourite and
+// clearFavourites. Statement text is CP1251 bytes, built with quoteSql (SqlQuote.h).
+// Main thread only.
+#include "directory/DataQuery.h"
+#include "directory/SQLUndoRedo.h"
+#include "directory/SqliteConnection.h"
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kalvor::directory {
+
+// Exactly the statement that creates the user table of a new User.kmap.
+inline constexpr std::string_view kCreateUserTable =
+    "CREATE TABLE UContacts (ContactID INTEGER, UserFav INTEGER DEFAULT 0, UserComment "
+    "VARCHAR(255), UserCommentFlag INTEGER DEFAULT 0)";
+inline constexpr std::string_view kUserFileName = "User.kmap";
+
+class TDataBase {
+public:
+    TDataBase();
+
+    // Closes any open connection, opens `cityKmap` (it must exist) and attaches
+    // settingsFolder/User.kmap, creating it with an empty UContacts when missing. A failure
+    // to create or attach the user database is swallowed: favourites and comments are then
+    // unavailable (userDatabaseAttached() is false) and everything else works. An empty
+    // settings folder opens the directory without a user database.
+    Status open(const std::filesystem::path& cityKmap, const std::filesystem::path& settingsFolder);
+    void close();
+    bool isOpen() const { return DBConnection.isOpen(); }
+    bool userDatabaseAttached() const { return userAttached_; }
+
+    // The three counts of the about box (numbers of rows of their statements).
+    Result<int> organisationCount();
+    Result<int> phoneCount();
+    Result<int> emailOrganisationCount();
+
+    // The identifier of the rubric of exactly this name (bytes compared), or -1.
+    std::int64_t rubricId(std::string_view rubricName);
+
+    // Assigns the text, opens the query and moves to its first row. A failure of a statement
+    // that needs UContacts while the user database is not attached is reported with
+    // kNoUserDatabase ("no favourites/comments available"), not as an empty result.
+    Status runQuery(TDataQuery& query, std::string sql);
+
+    // Marks (or unmarks) an organisation as a favourite. Keeps at most one UContacts row per
+    // organisation, also when two program instances mark at once; reopens UQuery.
+    Status setFavourite(std::int64_t contactId, bool favourite);
+    // "UPDATE UContacts SET UserFav = 0" through BQuery's connection; reopens UQuery.
+    Status clearFavourites();
+
+    SqliteConnection DBConnection;
+    TDataQuery RQuery{"RQuery"};
+    TDataQuery CQuery{"CQuery"};
+    TDataQuery BQuery{"BQuery"};
+    TDataQuery AQuery{"AQuery"};
+    TDataQuery SQuery{"SQuery"};
+    TDataQuery RubricQuery{"RubricQuery"};
+    TDataQuery PhoneQuery{"PhoneQuery"};
+    TDataQuery BanQuery{"BanQuery"};
+    TDataQuery UQuery{"UQuery"};
+    TSQLUndoRedo SQLUndoRedo;
+
+private:
+    Status attachUserDatabase(const std::filesystem::path& settingsFolder);
+    Result<int> countRows(std::string_view sql);
+    Status noUserDatabase() const;
+
+    bool userAttached_ = false;
+};
+
+} // namespace kalvor::directory

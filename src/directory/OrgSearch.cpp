@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+#include "directory/OrgSearch.h"
+
+#include "directory/DirectoryError.h"
+#include "platform/Cp1251.h"
+
+#include <cstdint>
+#include <tuple>
+#include <unordered_set>
+
+namespace kalvor::directory {
+namespace {
+
+std::string cp(std::string_view utf8) {
+    return cp1251::fromUtf8(utf8);
+}
+
+std::string trimmed(std::string_view s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// Splits at the first "$": (before, after), each trimmed of spaces.
+std::pair<std::string, std::string> splitAlternatives(const std::string& s) {
+    auto at = s.find('$');
+    if (at == std::string::npos) return {trimmed(s), {}};
+    return {trimmed(std::string_view(s).substr(0, at)),
+            trimmed(std::string_view(s).substr(at + 1))};
+}
+
+} // namespace
+
+TOrgSearch::TOrgSearch(TDataBase& db, SearchView* view, RubricMarkerMap* map)
+    : db_(db), view_(view), map_(map) {
+    db_.SQLUndoRedo.clear(true);
+    db_.SQLUndoRedo.setUndoLevels(kSearchHistoryDepth);
+    db_.SQLUndoRedo.OnUndoRedo = [this](TSQLUndoRedo& history, const std::string& statement) {
+        if (statement.empty()) return;
+        // The list shown is the entry's list, so it carries the entry's title again.
+        setTitle(history.title(history.position()));
+        (void)runListStatement(statement, false);
+    };
+}
+
+TOrgSearch::~TOrgSearch() {
+    db_.SQLUndoRedo.OnUndoRedo = nullptr;
+}
+
+void TOrgSearch::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (view_) view_->titleChanged(title_);
+}
+
+void TOrgSearch::hideNothingFound() {
+    nothingFound_ = false;
+    nothingFoundQuery_.clear();
+    if (view_) view_->nothingFoundHidden();
+}
+
+void TOrgSearch::fillList() {
+    list_.clear();
+    const auto& rows = db_.RQuery.rows();
+    list_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        list_.push_back({static_cast<int>(i), rows[i].empty() ? 0 : rows[i][0].asInt(), false});
+    countCaption_ = cp("Найдено: ") + std::to_string(found());
+    if (view_) {
+        view_->listFilled(db_.RQuery, runningStartList_);
+        if (found() == 1) view_->openCard(0);
+        view_->countCaptionChanged(countCaption_);
+    }
+}
+
+Status TOrgSearch::runListStatement(const std::string& statement, bool record) {
+    startList_ = false;
+    if (statement == currentStatement_ && rerunGuard_) return Ok{};
+    rerunGuard_ = true;
+    if (view_) view_->beforeListRun();
+    // Run into a fresh query so that a failure leaves the current list as it was.
+    TDataQuery fresh(db_.RQuery.name());
+    if (auto s = db_.runQuery(fresh, statement); !s) return s;
+    db_.RQuery = std::move(fresh);
+    ++listRuns_;
+    fillList();
+    currentStatement_ = statement;
+    if (record) {
+        if (found() > 0)
+            db_.SQLUndoRedo.add(statement, title_);
+        else
+            db_.SQLUndoRedo.add({}, {});
+    }
+    return Ok{};
+}
+
+Status TOrgSearch::search(std::string title, std::string statement) {
+    setTitle(std::move(title));
+    return runListStatement(statement, true);
+}
+
+Status TOrgSearch::searchByRubric(const std::string& rubric, int mode) {
+    auto m = matchModeFromInt(mode);
+    if (auto s = search(cp("Рубрика: ") + rubric, sql::rubricSearch(m, rubric)); !s) return s;
+    if (m == MatchMode::Exact) return placeRubricMarkers(rubric);
+    return Ok{};
+}
+
+Status TOrgSearch::placeRubricMarkers(const std::string& rubric) {
+    auto id = db_.rubricId(rubric);
+    if (id == -1) return Ok{};
+    rubricName_ = rubric;
+    rubricId_ = id;
+    if (view_) view_->currentRubricChanged(rubricName_, rubricId_);
+    if (auto s = db_.runQuery(db_.AQuery, sql::rubricMarkerAddresses(rubric)); !s) return s;
+    marked_.clear();
+    if (map_) map_->clearMarkers();
+    const auto& rows = db_.AQuery.rows();
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        RubricMarker marker;
+        marker.street = rows[n][2].asText();
+        marker.house = rows[n][3].asText();
+        if (marker.street.empty() || marker.house.empty()) continue;
+        marker.name = "Marker" + std::to_string(n);
+        marker.contactId = rows[n][1].asInt();
+        marked_.push_back(marker.contactId);
+        if (map_) map_->addMarker(marker);
+    }
+    if (map_) {
+        map_->finishMarkers();
+        if (!map_->highlightPressed()) map_->setHighlight(true);
+        map_->setBannersShown(false);
+    }
+    return Ok{};
+}
+
+Status TOrgSearch::searchByName(const std::string& text, int mode) {
+    return search(cp("Название: ") + text, sql::nameSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchByEMail(const std::string& text, int mode) {
+    return search(cp("E-Mail: ") + text, sql::emailSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchByPhone(const std::string& text, int mode) {
+    return search(cp("Телефон: ") + text, sql::phoneSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchByIcq(const std::string& text, int mode) {
+    return search(cp("ICQ: ") + text, sql::icqSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchBySite(const std::string& text, int mode) {
+    return search(cp("Сайт: ") + text, sql::siteSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchByComment(const std::string& text, int mode) {
+    return search(cp("Комментарий: ") + text, sql::commentSearch(matchModeFromInt(mode), text));
+}
+
+Status TOrgSearch::searchByAddress(const std::string& streetText, const std::string& houseText,
+                                   int mode) {
+    auto m = matchModeFromInt(mode);
+    std::string street = streetText, house = houseText, street2, house2;
+    if (streetText.find('$') != std::string::npos) {
+        std::tie(street, street2) = splitAlternatives(streetText);
+        std::tie(house, house2) = splitAlternatives(houseText);
+    }
+    bool two = !street2.empty() && !house2.empty();
+    if (!street.empty() && !house.empty()) {
+        setTitle(cp("Адрес: ") + street + ", " + house);
+        return runListStatement(two ? sql::addressSearchTwo(m, street, house, street2, house2)
+                                    : sql::addressSearch(m, street, house),
+                                true);
+    }
+    if (!street.empty()) return search(cp("Улица: ") + street, sql::streetSearch(m, street));
+    if (!house.empty()) return search(cp("Дом: ") + house, sql::houseSearch(m, house));
+    return runListStatement(sql::addressSearch(m, "", ""), true);
+}
+
+Status TOrgSearch::showOrganisation(std::int64_t contactId) {
+    setTitle(cp("Маркер/баннер фирмы"));
+    hideNothingFound();
+    return runListStatement(sql::showOrganisation(contactId), true);
+}
+
+Status TOrgSearch::showFavourites() {
+    setTitle(cp("Избранное"));
+    hideNothingFound();
+    return runListStatement(sql::favourites(), true);
+}
+
+Status TOrgSearch::showStartList() {
+    setTitle(cp("Стартовый список"));
+    runningStartList_ = true;
+    auto s = runListStatement(sql::startList(), true);
+    runningStartList_ = false;
+    if (s) startList_ = true;
+    return s;
+}
+
+Status TOrgSearch::runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan,
+                             MatchMode m) {
+    int mode = static_cast<int>(m);
+    switch (c) {
+    case Criterion::Name:
+        return searchByName(k.name, mode);
+    case Criterion::Rubric:
+        return searchByRubric(k.rubric, 0);
+    case Criterion::Street:
+    case Criterion::House:
+    case Criterion::Address:
+        return searchByAddress(k.street, k.house, 1);
+    case Criterion::Phone:
+        return searchByPhone(plan.phone, mode);
+    case Criterion::EMail:
+        return searchByEMail(k.email, mode);
+    case Criterion::Site:
+        return searchBySite(k.site, mode);
+    case Criterion::Icq:
+        return searchByIcq(k.icq, mode);
+    case Criterion::Comment:
+        return searchByComment(k.comment, mode);
+    case Criterion::WithinList:
+        rerunGuard_ = true;
+        db_.RQuery.first();
+        fillList();
+        return Ok{};
+    }
+    return Ok{};
+}
+
+Status TOrgSearch::combinedSearch(const SearchCriteria& k) {
+    hideNothingFound();
+    CombinedPlan plan = planCombinedSearch(k);
+    if (plan.given.empty()) {
+        if (startList_) return showStartList();
+        return Ok{};
+    }
+    if (plan.given.size() == 1) {
+        Criterion c = plan.given.front();
+        if (auto s = runSingle(c, k, plan, plan.mode); !s) return s;
+        if (found() == 0 && plan.mode == MatchMode::StartsWith) {
+            if (auto s = runSingle(c, k, plan, MatchMode::Contains); !s) return s;
+        }
+    } else {
+        auto nested = nestedStatement(plan, k, currentStatement_);
+        if (!nested) return nested.error();
+        auto statement = sql::combinedSearch(*nested);
+        if (k.withinList) return refine(statement);
+        if (auto s = runListStatement(statement, true); !s) return s;
+    }
+    if (found() == 0) {
+        nothingFound_ = true;
+        nothingFoundQuery_ = finishDescription(plan.description);
+        if (view_)
+            view_->nothingFoundShown(
+                cp("По вашему запросу ничего не найдено, уточните критерии поиска."),
+                nothingFoundQuery_);
+    }
+    return Ok{};
+}
+
+Status TOrgSearch::refine(const std::string& statement) {
+    if (auto s = db_.runQuery(db_.CQuery, statement); !s) return s;
+    std::unordered_set<std::int64_t> inResult;
+    for (const auto& row : db_.CQuery.rows())
+        if (!row.empty()) inResult.insert(row[0].asInt());
+
+    constexpr std::int64_t none = INT64_MIN;
+    std::int64_t lastFound = none, lastNotFound = none;
+    int matching = 0, notMatching = 0;
+    std::size_t top = 0;
+    int onlyRow = -1;
+    std::vector<int> moved;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        std::int64_t id = list_[i].contactId;
+        if (id == lastFound || id == lastNotFound) continue;
+        if (inResult.count(id)) {
+            lastFound = id;
+            ListEntry e = list_[i];
+            e.filtered = true;
+            // Move the entry up to the next free place at the top.
+            list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
+            list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(top), e);
+            ++top;
+            ++matching;
+            moved.push_back(e.row);
+            onlyRow = e.row;
+        } else {
+            lastNotFound = id;
+            ++notMatching;
+            onlyRow = list_[i].row;
+        }
+    }
+    countCaption_ = cp("Найдено: ") + std::to_string(matching + notMatching) + " (" +
+                    std::to_string(matching) + ")";
+    if (view_) {
+        view_->listRefined(moved);
+        if (matching + notMatching == 1) view_->openCard(onlyRow);
+        view_->countCaptionChanged(countCaption_);
+    }
+    return Ok{};
+}
+
+} // namespace kalvor::directory

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The organisation search: turns a request into one statement over the directory, runs it
+// into the current list (TDataBase::RQuery), reports the count and records the list in the
+// search history (TDataBase::SQLUndoRedo, whose stepping re-runs statements through here
+// without recording them). Windows see the results through SearchView; rubric markers go to
+// the map through RubricMarkerMap. Both are optional and not owned.
+//
+// Every operation returns an error when its statement fails (SQLite's message, or
+// kNoUserDatabase for favourites and comments without User.kmap, or kEmptyLastSql); the list
+// state then stays as it was. Texts are CP1251. Main thread only.
+#include "directory/CombinedSearch.h"
+#include "directory/DataBase.h"
+#include "directory/RubricMarkerMap.h"
+#include "directory/SearchView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kalvor::directory {
+
+// The history keeps the current list and this many steps back.
+inline constexpr int kSearchHistoryDepth = 200;
+
+// One row of the list as shown: its row in RQuery, its organisation, whether a refinement
+// marked it.
+struct ListEntry {
+    int row = 0;
+    std::int64_t contactId = 0;
+    bool filtered = false;
+};
+
+class TOrgSearch {
+public:
+    // Clears the history and sets its depth to kSearchHistoryDepth.
+    TOrgSearch(TDataBase& db, SearchView* view = nullptr, RubricMarkerMap* map = nullptr);
+    TOrgSearch(const TOrgSearch&) = delete;
+    TOrgSearch& operator=(const TOrgSearch&) = delete;
+    ~TOrgSearch();
+
+    // Single-criterion searches; `mode` is 0 exact, 1 contains, 2 starts with.
+    Status searchByRubric(const std::string& rubric, int mode);
+    Status searchByName(const std::string& text, int mode);
+    // Either text may hold two alternatives separated by "$".
+    Status searchByAddress(const std::string& street, const std::string& house, int mode);
+    Status searchByEMail(const std::string& text, int mode);
+    Status searchByPhone(const std::string& text, int mode);
+    Status searchByIcq(const std::string& text, int mode);
+    Status searchBySite(const std::string& text, int mode);
+    Status searchByComment(const std::string& text, int mode);
+    Status showOrganisation(std::int64_t contactId);
+    Status showFavourites();
+    Status showStartList();
+
+    // The criteria panel's entry point (see CombinedSearch.h for weights and nesting).
+    Status combinedSearch(const SearchCriteria& criteria);
+
+    // Runs a list statement; with `record` the list goes into the history (an empty entry
+    // when nothing was found). Does nothing when the statement is the current one and the
+    // re-run guard is set.
+    Status runListStatement(const std::string& statement, bool record);
+
+    // List state.
+    const std::string& currentStatement() const { return currentStatement_; }
+    bool rerunGuard() const { return rerunGuard_; }
+    void clearRerunGuard() { rerunGuard_ = false; }
+    const std::string& listTitle() const { return title_; }
+    bool startListShown() const { return startList_; }
+    const std::vector<ListEntry>& list() const { return list_; }
+    const std::string& countCaption() const { return countCaption_; }
+    bool nothingFoundVisible() const { return nothingFound_; }
+    const std::string& nothingFoundQuery() const { return nothingFoundQuery_; }
+    const std::string& currentRubricName() const { return rubricName_; }
+    std::int64_t currentRubricId() const { return rubricId_; }
+    // Organisations that carry a rubric marker, in marker order.
+    const std::vector<std::int64_t>& markedContacts() const { return marked_; }
+    // How many statements have actually been run into the current list.
+    int listRuns() const { return listRuns_; }
+
+    // Hides the nothing-found panel (its "clear the criteria" button).
+    void hideNothingFound();
+
+    TDataBase& database() { return db_; }
+
+private:
+    Status search(std::string title, std::string statement);
+    Status placeRubricMarkers(const std::string& rubric);
+    Status runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan, MatchMode m);
+    Status refine(const std::string& statement);
+    void setTitle(std::string title);
+    void fillList();
+    int found() const { return db_.RQuery.recordCount(); }
+
+    TDataBase& db_;
+    SearchView* view_;
+    RubricMarkerMap* map_;
+    std::string currentStatement_;
+    bool rerunGuard_ = false;
+    std::string title_;
+    bool startList_ = false;
+    bool runningStartList_ = false;
+    std::vector<ListEntry> list_;
+    std::string countCaption_;
+    bool nothingFound_ = false;
+    std::string nothingFoundQuery_;
+    std::string rubricName_;
+    std::int64_t rubricId_ = -1;
+    std::vector<std::int64_t> marked_;
+    int listRuns_ = 0;
+};
+
+} // namespace kalvor::directory

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One SQLite connection, closed by its destructor. Movable, not copyable. Every connection
+// opened here carries the CP1251 "like" (Cp1251Like.h). Statement text is CP1251 bytes and
+// goes to SQLite unchanged; only file paths are UTF-8.
+#include "directory/SqliteStatement.h"
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace kalvor::directory {
+
+enum class OpenMode {
+    Existing, // read and write an existing file (read-only when the file is write-protected)
+    Create,   // read and write, creating the file when missing
+};
+
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(SqliteConnection&& other) noexcept;
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Fails with a message naming the file when it cannot be opened (a missing file with
+    // OpenMode::Existing included: nothing is created then).
+    static Result<SqliteConnection> open(const std::filesystem::path& file, OpenMode mode);
+
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+    void close();
+
+    // Runs one or more statements that return no rows of interest.
+    Status execute(std::string_view sql);
+    // Compiles the first statement of `sql`.
+    Result<SqliteStatement> prepare(std::string_view sql) const;
+    // Rows changed by the last insert, update or delete.
+    int changes() const;
+
+private:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace kalvor::directory
