@@ -14,6 +14,7 @@ enum GazetteerError : int {
     kBadSize = 3014,        // a negative payload size
     kBadPayload = 3015,     // a payload that does not parse (see its message)
     kIndexOutOfMap = 3016,  // object indices outside the loaded map were dropped
+    kStopOutOfList = 3017,  // map stop points whose number is not a line of Stations.kdb
     kKeyTooLong = 3020,     // writer: a key longer than 255 bytes
     kBadLine = 3021,        // writer: an entry holding a line break
     kDuplicateKey = 3022,   // writer: two keys equal without regard to case

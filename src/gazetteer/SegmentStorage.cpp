@@ -42,11 +42,11 @@ std::optional<Error> TSegmentStorage::dropIndicesOutside(int objectCount,
         list = std::move(kept);
     }
     if (dropped == 0) return std::nullopt;
-    return Error{kIndexOutOfMap, "Файл «" + std::string(fileName) +
-                                     "»: " + std::to_string(dropped) + " номер(ов) объектов в " +
-                                     std::to_string(records) + " запис(ях) вне карты из " +
-                                     std::to_string(objectCount) + " объектов отброшены (" + first +
-                                     ")"};
+    return Error{kIndexOutOfMap,
+                 "Файл «" + std::string(fileName) +
+                     "»: номера объектов вне карты отброшены (всего: " + std::to_string(dropped) +
+                     ", записей: " + std::to_string(records) + ", объектов в карте: " +
+                     std::to_string(objectCount) + "; первый — " + first + ")"};
 }
 
 } // namespace kalvor::gazetteer
