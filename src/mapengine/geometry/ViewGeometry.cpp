@@ -93,7 +93,7 @@ void TViewGeometry::ZoomToRect(float x1, float y1, float x2, float y2) {
         SetScale(scale_);
         return;
     }
-    SetScale(std::min(100.0 / (w / width_), 100.0 / (h / height_)));
+    SetScale(std::min(100.0 * width_ / w, 100.0 * height_ / h)); // 100 / (w / width), exactly
 }
 
 bool TViewGeometry::MoveToPoint(double scale, float x, float y) {
@@ -157,8 +157,8 @@ void TViewGeometry::LocateObjects(const TOrxMapList& objects, std::span<const in
         // has nothing to fit into and does not take part.
         s = ScaleFind > 0 ? ScaleFind : 800;
         const double wf = w == 0 ? 0.1 : w, hf = h == 0 ? 0.1 : h;
-        if (width_ > 0) s = std::min(s, 100.0 / (wf / width_));
-        if (height_ > 0) s = std::min(s, 100.0 / (hf / height_));
+        if (width_ > 0) s = std::min(s, 100.0 * width_ / wf);
+        if (height_ > 0) s = std::min(s, 100.0 * height_ / hf);
     }
     SetScale(s);
 }
