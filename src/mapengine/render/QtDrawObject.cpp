@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+#include "mapengine/render/QtDrawObject.h"
+
+#include "mapengine/render/FontFaces.h"
+#include "mapengine/render/TransparentImage.h"
+#include "platform/Cp1251Qt.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace kalvor::render {
+namespace {
+
+constexpr std::size_t kFontCacheSize = 100;
+
+Qt::PenStyle qtPenStyle(std::uint8_t style) {
+    switch (style) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle qtBrushStyle(std::uint8_t style) {
+    switch (style) {
+    case bsSolid:
+        return Qt::SolidPattern;
+    case bsHorizontal:
+        return Qt::HorPattern;
+    case bsVertical:
+        return Qt::VerPattern;
+    case bsFDiagonal:
+        return Qt::FDiagPattern;
+    case bsBDiagonal:
+        return Qt::BDiagPattern;
+    case bsCross:
+        return Qt::CrossPattern;
+    case bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::NoBrush;
+    }
+}
+
+QPainterPath bezierPath(std::span<const QPoint> p, bool closed) {
+    QPainterPath path(p[0]);
+    for (std::size_t i = 1; i + 2 < p.size(); i += 3)
+        path.cubicTo(p[i], p[i + 1], p[i + 2]);
+    if (closed) path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+TQtDrawObject::TQtDrawObject() = default;
+
+TQtDrawObject::~TQtDrawObject() {
+    Unbind();
+}
+
+void TQtDrawObject::Bind(QImage* target) {
+    Unbind();
+    if (target == nullptr || target->isNull()) return;
+    target_ = target;
+    painter_.begin(target);
+    penValid_ = brushValid_ = false;
+    applyHints();
+}
+
+void TQtDrawObject::Unbind() {
+    if (painter_.isActive()) painter_.end();
+    target_ = nullptr;
+}
+
+void TQtDrawObject::ModeChanged() {
+    penValid_ = brushValid_ = false;
+    if (painter_.isActive()) applyHints();
+}
+
+void TQtDrawObject::applyHints() {
+    const bool aa = ShapesAntialiased();
+    painter_.setRenderHint(QPainter::Antialiasing, aa);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, aa);
+    painter_.setRenderHint(QPainter::TextAntialiasing, UseGDIPlus());
+}
+
+QColor TQtDrawObject::color(TColor c, bool withOpacity) const {
+    const int alpha = (withOpacity && UseGDIPlus()) ? Opacity() : 255;
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c), alpha);
+}
+
+void TQtDrawObject::applyPen() {
+    const int opacity = UseGDIPlus() ? Opacity() : 255;
+    if (penValid_ && appliedPen_ == Pen && appliedSquare_ == LineEndSquare &&
+        appliedPenOpacity_ == opacity)
+        return;
+    if (Pen.Style == psClear) {
+        painter_.setPen(Qt::NoPen);
+    } else {
+        QPen pen(color(Pen.Color, true), Pen.Width < 1 ? 1 : Pen.Width, qtPenStyle(Pen.Style));
+        if (LineEndSquare) {
+            pen.setCapStyle(Qt::SquareCap);
+            pen.setJoinStyle(UseGDIPlus() ? Qt::MiterJoin : Qt::RoundJoin);
+        } else {
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        painter_.setPen(pen);
+    }
+    appliedPen_ = Pen;
+    appliedSquare_ = LineEndSquare;
+    appliedPenOpacity_ = opacity;
+    penValid_ = true;
+}
+
+void TQtDrawObject::applyBrush() {
+    const int opacity = UseGDIPlus() ? Opacity() : 255;
+    if (brushValid_ && appliedBrush_ == Brush && appliedBrushOpacity_ == opacity) return;
+    if (Brush.Pattern != nullptr && !Brush.Pattern->isNull())
+        painter_.setBrush(QBrush(*Brush.Pattern));
+    else
+        painter_.setBrush(QBrush(color(Brush.Color, true), qtBrushStyle(Brush.Style)));
+    appliedBrush_ = Brush;
+    appliedBrushOpacity_ = opacity;
+    brushValid_ = true;
+}
+
+void TQtDrawObject::Polygon(std::span<const QPoint> points) {
+    if (!painter_.isActive() || points.size() < 2) return;
+    applyBrush();
+    applyPen();
+    painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+}
+
+void TQtDrawObject::Polyline(std::span<const QPoint> points) {
+    if (!painter_.isActive() || points.size() < 2 || !hasPen()) return;
+    applyPen();
+    painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
+void TQtDrawObject::PolyBezier(std::span<const QPoint> points) {
+    if (!painter_.isActive() || points.size() < 4 || !hasPen()) return;
+    applyPen();
+    const QBrush keep = painter_.brush();
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(bezierPath(points, false));
+    painter_.setBrush(keep);
+}
+
+void TQtDrawObject::ClosedBezier(std::span<const QPoint> points) {
+    if (!painter_.isActive() || points.size() < 4) return;
+    applyBrush();
+    applyPen();
+    QPainterPath path = bezierPath(points, true);
+    path.setFillRule(Qt::OddEvenFill);
+    painter_.drawPath(path);
+}
+
+void TQtDrawObject::Ellipse(int x1, int y1, int x2, int y2) {
+    if (!painter_.isActive()) return;
+    applyBrush();
+    applyPen();
+    painter_.drawEllipse(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                               QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)));
+}
+
+const TQtDrawObject::FontEntry& TQtDrawObject::font() {
+    const FontKey key{TextFace, TextHeight, TextBold, UseGDIPlus()};
+    if (lastFont_ < fonts_.size() && fonts_[lastFont_].Key == key) {
+        ++fonts_[lastFont_].Uses;
+        return fonts_[lastFont_];
+    }
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].Key == key) {
+            ++fonts_[i].Uses;
+            lastFont_ = i;
+            return fonts_[i];
+        }
+    }
+    FontEntry e;
+    e.Key = key;
+    if (UseGDIPlus()) {
+        // The smoothing path sizes its fonts in points: round(cell × 73 / 96) + 1.
+        const double points = std::nearbyint(TextHeight * 73.0 / kMapDpi) + 1;
+        e.Font = PointFont(TextFace, points, TextBold, true);
+    } else {
+        e.Font = CellFont(TextFace, TextHeight, TextBold, false);
+    }
+    const QFontMetrics m(e.Font);
+    e.Ascent = m.ascent();
+    e.Cell = m.ascent() + m.descent();
+    if (fonts_.size() < kFontCacheSize) {
+        fonts_.push_back(std::move(e));
+        lastFont_ = fonts_.size() - 1;
+    } else {
+        std::size_t victim = 0;
+        for (std::size_t i = 1; i < fonts_.size(); ++i)
+            if (fonts_[i].Uses < fonts_[victim].Uses) victim = i;
+        fonts_[victim] = std::move(e);
+        lastFont_ = victim;
+    }
+    return fonts_[lastFont_];
+}
+
+QSize TQtDrawObject::TextExtent(std::string_view text) {
+    const FontEntry& f = font();
+    const QFontMetrics m(f.Font);
+    return {m.horizontalAdvance(cp1251::toQString(text)), f.Cell};
+}
+
+void TQtDrawObject::Text(int x, int y, bool halo, std::string_view text, int angle) {
+    if (!painter_.isActive() || text.empty()) return;
+    const FontEntry& f = font();
+    const QString s = cp1251::toQString(text);
+    const QTransform saved = painter_.transform();
+    painter_.translate(x, y);
+    if (angle != 0) painter_.rotate(-angle / 10.0);
+    painter_.setFont(f.Font);
+    const QPoint origin(0, f.Ascent);
+    const QColor textColor = color(TextColor, true);
+    const QColor brushColor = color(Brush.Color, true);
+    const bool opaque = !UseGDIPlus() || Opacity() == 255;
+    if (halo && UseGDIPlus() && opaque) {
+        // Four offset copies in the brush colour make the halo, then the text on top.
+        painter_.setPen(brushColor);
+        painter_.drawText(origin + QPoint(-1, 0), s);
+        painter_.drawText(origin + QPoint(0, -1), s);
+        painter_.drawText(origin + QPoint(1, 0), s);
+        painter_.drawText(origin + QPoint(0, 1), s);
+        painter_.setPen(textColor);
+        painter_.drawText(origin, s);
+    } else if (halo) {
+        QPainterPath path;
+        path.addText(origin, f.Font, s);
+        QPen outline(brushColor, UseGDIPlus() ? 2 : 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter_.strokePath(path, outline);
+        if (UseGDIPlus()) {
+            painter_.fillPath(path, textColor);
+        } else {
+            painter_.setPen(textColor);
+            painter_.drawText(origin, s);
+        }
+    } else {
+        if (Brush.Style == bsSolid && Brush.Pattern == nullptr) {
+            const QFontMetrics m(f.Font);
+            painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), f.Cell), brushColor);
+        }
+        painter_.setPen(textColor);
+        painter_.drawText(origin, s);
+    }
+    painter_.setTransform(saved);
+    penValid_ = false;
+}
+
+void TQtDrawObject::DrawBitmap(int x, int y, const QImage& image) {
+    if (!painter_.isActive() || image.isNull()) return;
+    painter_.drawImage(x, y, image);
+}
+
+void TQtDrawObject::StretchBitmap(const QRect& rect, const TTransparentBitmap& bitmap) {
+    if (!painter_.isActive() || bitmap.Image.isNull()) return;
+    const qreal keep = painter_.opacity();
+    if (UseGDIPlus()) painter_.setOpacity(Opacity() / 255.0);
+    painter_.drawImage(rect, KeyedImage(bitmap));
+    painter_.setOpacity(keep);
+}
+
+void TQtDrawObject::DrawParallelogram(QPoint topLeft, QPoint topRight, QPoint bottomLeft,
+                                      const TTransparentBitmap& bitmap) {
+    if (!painter_.isActive() || bitmap.Image.isNull()) return;
+    const QImage image = KeyedImage(bitmap);
+    const double w = image.width(), h = image.height();
+    const QTransform map((topRight.x() - topLeft.x()) / w, (topRight.y() - topLeft.y()) / w,
+                         (bottomLeft.x() - topLeft.x()) / h, (bottomLeft.y() - topLeft.y()) / h,
+                         topLeft.x(), topLeft.y());
+    const QTransform saved = painter_.transform();
+    const qreal keep = painter_.opacity();
+    if (UseGDIPlus()) painter_.setOpacity(Opacity() / 255.0);
+    painter_.setTransform(map, true);
+    painter_.drawImage(0, 0, image);
+    painter_.setTransform(saved);
+    painter_.setOpacity(keep);
+}
+
+void TQtDrawObject::FillRect(const QRect& rect) {
+    if (!painter_.isActive()) return;
+    if (Brush.Pattern != nullptr && !Brush.Pattern->isNull())
+        painter_.fillRect(rect, QBrush(*Brush.Pattern));
+    else if (Brush.Style == bsSolid)
+        painter_.fillRect(rect, color(Brush.Color, false));
+}
+
+void TQtDrawObject::SetClipRect(const QRect& rect) {
+    if (!painter_.isActive()) return;
+    if (rect.isEmpty())
+        painter_.setClipping(false);
+    else
+        painter_.setClipRect(rect);
+}
+
+QSize TQtDrawObject::CanvasSize() const {
+    return target_ != nullptr ? target_->size() : QSize();
+}
+
+} // namespace kalvor::render

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TQtDrawObject: the drawing adapter that paints with QPainter on a QImage (the back
+// buffer). "GDI" mode draws everything aliased, text included, and ignores the opacity;
+// "GDI+" mode antialiases shapes when the smoothing mode asks for it, always antialiases
+// text, and gives every colour the opacity as alpha.
+//
+// Bind() starts painting on an image that the caller owns and that must outlive the binding;
+// Unbind() (or binding another image, or destruction) ends it. Slots called while unbound
+// draw nothing.
+#include "mapengine/render/DrawObject.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace kalvor::render {
+
+class TQtDrawObject final : public TDrawObject {
+public:
+    TQtDrawObject();
+    ~TQtDrawObject() override;
+
+    void Bind(QImage* target) override;
+    void Unbind() override;
+    bool IsBound() const { return painter_.isActive(); }
+    QPainter& Painter() { return painter_; }
+
+    void Polygon(std::span<const QPoint> points) override;
+    void Polyline(std::span<const QPoint> points) override;
+    void PolyBezier(std::span<const QPoint> points) override;
+    void ClosedBezier(std::span<const QPoint> points) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Text(int x, int y, bool halo, std::string_view text, int angle) override;
+    void DrawBitmap(int x, int y, const QImage& image) override;
+    void StretchBitmap(const QRect& rect, const TTransparentBitmap& bitmap) override;
+    void DrawParallelogram(QPoint topLeft, QPoint topRight, QPoint bottomLeft,
+                           const TTransparentBitmap& bitmap) override;
+    void FillRect(const QRect& rect) override;
+    void SetClipRect(const QRect& rect) override;
+    QSize TextExtent(std::string_view text) override;
+    QSize CanvasSize() const override;
+
+protected:
+    void ModeChanged() override;
+
+private:
+    struct FontKey {
+        std::string Face;
+        int Height = 0;
+        bool Bold = false;
+        bool Antialiased = false;
+        friend bool operator==(const FontKey&, const FontKey&) = default;
+    };
+    struct FontEntry {
+        FontKey Key;
+        QFont Font;
+        int Ascent = 0;
+        int Cell = 0;
+        unsigned Uses = 0;
+    };
+
+    QColor color(TColor c, bool withOpacity) const;
+    void applyPen();
+    void applyBrush();
+    bool hasPen() const { return Pen.Style != psClear; }
+    const FontEntry& font();
+    void applyHints();
+
+    QImage* target_ = nullptr;
+    QPainter painter_;
+    // What was last handed to the painter, compared in full before a change.
+    TCanvasPen appliedPen_{};
+    bool appliedSquare_ = false;
+    TCanvasBrush appliedBrush_{};
+    int appliedPenOpacity_ = -1;
+    int appliedBrushOpacity_ = -1;
+    bool penValid_ = false;
+    bool brushValid_ = false;
+    std::vector<FontEntry> fonts_; // at most kFontCacheSize, least used replaced first
+    std::size_t lastFont_ = 0;
+};
+
+} // namespace kalvor::render

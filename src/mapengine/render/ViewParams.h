@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The view as the painter sees it, and world rectangles.
+//
+// World units: X to the right, Y downward (so Top < Bottom). Scale is pixels per 100 world
+// units; k = Scale / 100 device pixels per world unit. Device x = round((x − XWind) × k).
+#include <cmath>
+
+namespace kalvor::render {
+
+struct TWorldRect {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    TWorldRect Grown(double m) const { return {Left - m, Top - m, Right + m, Bottom + m}; }
+    bool Contains(double x, double y) const {
+        return x >= Left && x <= Right && y >= Top && y <= Bottom;
+    }
+    friend bool operator==(const TWorldRect&, const TWorldRect&) = default;
+};
+
+struct TViewParams {
+    double Scale = 100; // > 0
+    float XWind = 0, YWind = 0;
+    int Width = 0, Height = 0; // client size in pixels
+    double K() const { return Scale * 0.01; }
+    // The world rectangle the client area shows.
+    TWorldRect WorldRect() const {
+        return {XWind, YWind, XWind + Width * 100.0 / Scale, YWind + Height * 100.0 / Scale};
+    }
+};
+
+// Rounds to the nearest integer, halves to even (as every device coordinate is rounded).
+inline int RoundPx(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+} // namespace kalvor::render
