@@ -111,13 +111,16 @@ void TkvProjectionTransverseMercator::computeForward(double& lon, double lat, do
     if (lon > kPi) lon -= kTwoPi;
     const double lon0 = centralMeridian_;
     if (lon < lon0 - kHalfPi || lon > lon0 + kHalfPi) {
-        // Compare again with both made non-negative, for meridians either side of 180 degrees.
-        const double lonP = lon < 0 ? lon + kTwoPi : lon;
-        const double lon0P = lon0 < 0 ? lon0 + kTwoPi : lon0;
-        if (lonP < lon0P - kHalfPi) {
+        // More than 90 degrees out, unless the difference wraps across 180 degrees. The side
+        // of the correction is that of the shorter way round, so a point far west goes to the
+        // west edge whatever the central meridian.
+        double d = lon - lon0;
+        if (d > kPi) d -= kTwoPi;
+        if (d <= -kPi) d += kTwoPi;
+        if (d < -kHalfPi) {
             lon = lon0 - kHalfPi;
             Warn(msg::LongitudeCorrected);
-        } else if (lonP > lon0P + kHalfPi) {
+        } else if (d > kHalfPi) {
             lon = lon0 + kHalfPi;
             Warn(msg::LongitudeCorrected);
         }
