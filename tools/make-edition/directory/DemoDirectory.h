@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The demo directory of a city: organisations with Russian names in about 250 rubrics,
+// addresses on the city's buildings (street names and house texts exactly as the map and the
+// gazetteer hold them), phones, e-mail, sites, notes, a start list and banners.
+// Deterministic: the same city gives the same directory.
+#include "City.h"
+#include "directory/DirectoryWriter.h"
+
+namespace kalvor::edition {
+
+// Number of organisations of a preset: tiny 60, demo 8,000, large 110,000.
+int demoOrganisationCount(Preset preset);
+
+directory::DirectoryData composeDemoDirectory(const City& city);
+
+} // namespace kalvor::edition
