@@ -4,9 +4,10 @@
 // the longitude difference (to the eighth power), the meridional arc expanded in the third
 // flattening n to the fifth power. All series arithmetic is in long double.
 //
-// Accuracy against the exact projection on WGS 84: about 1e-5 m within 4 degrees of the
-// central meridian, 1e-3 m within 6 degrees, 2e-2 m within 9 degrees (tested). Farther out the
-// result is flagged as distorted (warning 0236) but still produced.
+// Accuracy against the exact projection on WGS 84 (measured against GeographicLib): within
+// 2.5e-5 m up to 4 degrees from the central meridian (the worst at the equator; 3e-6 m up to
+// 3 degrees), 5e-4 m up to 6 degrees, 1.5e-2 m up to 9 degrees. Farther out the result is
+// flagged as distorted (warning 0236) but still produced.
 #include "geo/ProjectionAbstract.h"
 
 namespace kalvor::geo {
