@@ -126,7 +126,8 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
             if (got < headerSize) {
                 problem("the map file is shorter than its header (" + std::to_string(got) + " of " +
                         std::to_string(headerSize) + " bytes)");
-                Header.ObjectCount = 0;
+                Header = TMapHeader{}; // an empty map with the default view
+                Header.Version = version;
             }
             announced = Header.ObjectCount;
             Streets.NextCode = Header.NextStreetCode;
