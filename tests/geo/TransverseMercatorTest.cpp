@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "GeoTestSupport.h"
+
 #include "geo/KvException.h"
 #include "geo/ProjectionTransverseMercator.h"
 
@@ -11,16 +13,7 @@
 namespace kalvor::geo {
 namespace {
 
-constexpr double kDeg = M_PI / 180;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EkvException& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using namespace test;
 
 TEST(TransverseMercatorTest, GridWindowOfWgs84) {
     TkvProjectionTransverseMercator tm;

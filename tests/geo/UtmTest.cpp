@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "GeoTestSupport.h"
+
 #include "geo/KvException.h"
 #include "geo/ProjectionTransverseMercator.h"
 #include "geo/ProjectionUTM.h"
@@ -12,20 +14,7 @@
 namespace kalvor::geo {
 namespace {
 
-constexpr double kDeg = M_PI / 180;
-
-TkvTriple geodetic(double latDeg, double lonDeg) {
-    return {lonDeg * kDeg, latDeg * kDeg, 0};
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EkvException& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using namespace test;
 
 TEST(UtmTest, OriginOfTheGlobeFallsInZone31) {
     TkvProjectionUTM utm;
