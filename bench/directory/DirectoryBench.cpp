@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// Side by side in one run: each iteration executes the same statement text through
+// TDataBase::runQuery (prepare, step, copy every row, cursor on the first row) and through
+// the raw sqlite3 C API (prepare, step, read every column, finalise) on a second connection
+// with the same CP1251 "like". Counters: ours_ms and raw_ms per execution, and their ratio.
+//
+// The directory is the large edition's City.kmap: KALVOR_LARGE_EDITION=<program folder>, or
+// generated once into $TMPDIR/kalvor-bench-large by make-edition --preset large.
+#include "app/EditionInfo.h"
+#include "directory/CombinedSearch.h"
+#include "directory/Cp1251Like.h"
+#include "directory/DataBase.h"
+#include "directory/SearchStatements.h"
+#include "platform/Cp1251.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace kalvor::directory;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path largeCityKmap() {
+    fs::path program;
+    if (const char* given = std::getenv("KALVOR_LARGE_EDITION"); given && *given) {
+        program = given;
+    } else {
+        program = fs::temp_directory_path() / "kalvor-bench-large";
+        auto city = program / "Zarechinsk" / "City.kmap";
+        if (!fs::exists(city)) {
+            std::string tool = std::string(KALVOR_BUILD_DIR) + "/bin/make-edition";
+            std::string out = program.string();
+            std::fprintf(stderr, "generating the large edition into %s ...\n", out.c_str());
+            pid_t pid = fork();
+            if (pid == 0) {
+                execl(tool.c_str(), tool.c_str(), "--preset", "large", "--out", out.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "make-edition failed\n");
+                std::exit(1);
+            }
+        }
+    }
+    return program / std::string(kalvor::editionInfo().dataSetFolderName) / "City.kmap";
+}
+
+struct Fixture {
+    TDataBase db;
+    sqlite3* raw = nullptr;
+    Fixture() {
+        auto city = largeCityKmap();
+        auto s = db.open(city, {});
+        if (!s) {
+            std::fprintf(stderr, "%s\n", s.error().message.c_str());
+            std::exit(1);
+        }
+        if (sqlite3_open_v2(city.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            registerCp1251Like(raw) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot open %s\n", city.c_str());
+            std::exit(1);
+        }
+    }
+    ~Fixture() { sqlite3_close(raw); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Rows read; every column's value is touched as the list would read it.
+std::int64_t runRaw(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        std::abort();
+    std::int64_t rows = 0, bytes = 0;
+    int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                bytes += sqlite3_column_int64(st, c) & 1;
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                bytes += sqlite3_column_bytes(st, c);
+                break;
+            case SQLITE_BLOB:
+                benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                bytes += sqlite3_column_bytes(st, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+void sideBySide(benchmark::State& state, const std::string& sql) {
+    auto& f = fixture();
+    using clock = std::chrono::steady_clock;
+    double ours = 0, raw = 0;
+    std::int64_t rows = 0, n = 0;
+    for (auto _ : state) {
+        // Alternate which side runs first, so that neither always finds the pages warm.
+        bool oursFirst = (n++ % 2) == 0;
+        for (int side = 0; side < 2; ++side) {
+            bool runOurs = (side == 0) == oursFirst;
+            auto t0 = clock::now();
+            if (runOurs) {
+                if (!f.db.runQuery(f.db.RQuery, sql)) std::abort();
+                rows = f.db.RQuery.recordCount();
+            } else {
+                benchmark::DoNotOptimize(runRaw(f.raw, sql));
+            }
+            double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+            (runOurs ? ours : raw) += ms;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ours_ms"] = ours / static_cast<double>(n);
+    state.counters["raw_ms"] = raw / static_cast<double>(n);
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+}
+
+std::string cp(const char* utf8) {
+    return kalvor::cp1251::fromUtf8(utf8);
+}
+
+void BM_NameContains(benchmark::State& s) {
+    sideBySide(s, sql::nameSearch(MatchMode::Contains, cp("Луна")));
+}
+void BM_Phone(benchmark::State& s) {
+    sideBySide(s, sql::phoneSearch(MatchMode::Contains, "2233"));
+}
+void BM_Rubric(benchmark::State& s) {
+    sideBySide(s, sql::rubricSearch(MatchMode::Exact, cp("Аптеки")));
+}
+void BM_CombinedThree(benchmark::State& s) {
+    SearchCriteria k;
+    k.name = cp("Кафе");
+    k.rubric = cp("Кафе");
+    k.phone = "22";
+    auto plan = planCombinedSearch(k);
+    sideBySide(s, sql::combinedSearch(*nestedStatement(plan, k, "")));
+}
+
+BENCHMARK(BM_NameContains)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Phone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Rubric)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CombinedThree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
