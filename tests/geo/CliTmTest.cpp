@@ -46,6 +46,11 @@ TEST(CliTmTest, ForwardPrintsZoneAndFullPrecision) {
     run = cli("--forward 10 10 --lon0 0 --k0 0.9996");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("0236 Result will be distorted"), std::string::npos) << run.err;
+
+    run = cli("--forward 10 1 --lon0 0 --k0 7");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("0248 Scale factor out of scope - corrected."), std::string::npos)
+        << run.err;
 }
 
 TEST(CliTmTest, ErrorsAreNumberedMessagesAndUsageMistakesAreRefused) {

@@ -142,6 +142,10 @@ struct Converter {
         } else {
             projection = std::make_shared<TkvProjectionTransverseMercator>();
             projection->SetParameters(0, options.tm);
+            // A corrected parameter is reported once, before any point.
+            if (!projection->Warnings().empty())
+                std::fprintf(stderr, "kalvor-cli tm: warning: %s\n",
+                             projection->Warnings().c_str());
         }
     }
 
