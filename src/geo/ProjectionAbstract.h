@@ -38,6 +38,7 @@ struct TkvProjectionParameters {
 class TkvProjectionAbstract {
 public:
     // Binds the WGS 84 datum of the program-wide registry (creating the registries if needed).
+    // Throws EkvException when that datum's ellipsoid is not registered.
     TkvProjectionAbstract();
     virtual ~TkvProjectionAbstract();
     TkvProjectionAbstract(const TkvProjectionAbstract&) = delete;
