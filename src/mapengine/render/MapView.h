@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TMapView: the map control without its window. It owns the map, its view, its options, its
+// spatial index, the text measurer and the renderer, and wires them together: view changes
+// redraw the back buffer, pixel moves of the view become strip redraws. The widget TDataMap
+// shows one of these; command-line tools and benchmarks use it directly.
+//
+// Needs a QGuiApplication (fonts). Single-threaded.
+#include "mapengine/geometry/MapIndex.h"
+#include "mapengine/geometry/MapOptions.h"
+#include "mapengine/geometry/ViewGeometry.h"
+#include "mapengine/model/MapData.h"
+#include "mapengine/render/MapRenderer.h"
+#include "mapengine/render/QtTextMeasurer.h"
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace kalvor::render {
+
+// The anti-aliasing setting of the main window: 0 none, 1 text only, 2 full.
+void ApplyAntiAliasing(map::tOrxMapOptions& options, int mode);
+
+class TMapView {
+public:
+    // `adapter` null: the QPainter adapter.
+    explicit TMapView(std::unique_ptr<TDrawObject> adapter = nullptr);
+    TMapView(const TMapView&) = delete;
+    TMapView& operator=(const TMapView&) = delete;
+
+    map::TMapData& Map() { return map_; }
+    map::TViewGeometry& View() { return view_; }
+    map::tOrxMapOptions& Options() { return options_; }
+    map::TOrxMapIndex& Index() { return index_; }
+    TMapRenderer& Renderer() { return renderer_; }
+    const QImage& BackBuffer() const { return renderer_.BackBuffer(); }
+
+    // Reads a scrambled map file (XOR `key`), builds the index and extents, and shows the
+    // view saved in the file (or the whole map when the options ask for it or the saved
+    // scale is unusable). Fails with a message when the file cannot be opened; problems
+    // inside the file are in the report and leave the part that could be read.
+    Result<map::TLoadReport> LoadFile(const std::filesystem::path& file, std::uint8_t key);
+    // After the objects were replaced by other means: index, extents, quads of texts.
+    void MapReplaced();
+
+    // Call after changing any option: redraws with the new options.
+    void OptionsChanged();
+    // The control's size in pixels; the back buffer follows on the next redraw.
+    void Resize(int width, int height);
+    // The view saved in the map file (scale and top-left corner).
+    void ShowDefaultView();
+    // The whole map.
+    void ShowWholeMap();
+
+private:
+    map::TMapData map_;
+    map::TViewGeometry view_;
+    map::tOrxMapOptions options_;
+    map::TOrxMapIndex index_;
+    TQtTextMeasurer measurer_;
+    TMapRenderer renderer_;
+};
+
+} // namespace kalvor::render
