@@ -1,25 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "gazetteer/StationsStorage.h"
 
-#include "gazetteer/TextLines.h"
-
 #include <algorithm>
 
 namespace kalvor::gazetteer {
-
-Result<LoadReport> TStationsStorage::load(const std::filesystem::path& path) {
-    return loadFile(path, [](std::string_view payload, StringList& into) -> Status {
-        into = splitLines(payload);
-        return Ok{};
-    });
-}
-
-bool TStationsStorage::routesOf(std::string_view stop, StringList& routes) const {
-    routes.clear();
-    const StringList* found = find(stop);
-    if (found) routes = *found;
-    return found != nullptr;
-}
 
 void TStationsStorage::stopsOf(std::string_view route, StringList& stops) const {
     stops.clear();

@@ -13,13 +13,6 @@ namespace {
 
 using test::cp1251Of;
 
-StringList cpList(std::initializer_list<const char*> utf8) {
-    StringList out;
-    for (auto s : utf8)
-        out.push_back(cp1251Of(s));
-    return out;
-}
-
 TEST(Gazetteer, LoadBuildsEveryProgramWideList) {
     test::TempDir dir;
     TGazetteer g;
@@ -28,11 +21,11 @@ TEST(Gazetteer, LoadBuildsEveryProgramWideList) {
     ASSERT_EQ(g.stopList().size(), 3u);
     EXPECT_EQ(g.stopList()[2].name, cp1251Of("Школа"));
     EXPECT_TRUE(g.stopList()[2].objects.empty()); // filled by the map pass
-    EXPECT_EQ(g.sortedStops(), cpList({"Вокзал", "Рынок", "Школа"}));
-    EXPECT_EQ(g.areaList(), cpList({"Заречинск", "Центральный", "Северный"}));
-    EXPECT_EQ(g.sortedAreas(), cpList({"Заречинск", "Северный", "Центральный"}));
-    EXPECT_EQ(g.streetList(), cpList({"Ленина ул.", "Мира пр-т", "Садовая ул."}));
-    EXPECT_EQ(g.routeList(), cpList({"Автобус № 1", "Трамвай № 2"}));
+    EXPECT_EQ(g.sortedStops(), test::cp1251List({"Вокзал", "Рынок", "Школа"}));
+    EXPECT_EQ(g.areaList(), test::cp1251List({"Заречинск", "Центральный", "Северный"}));
+    EXPECT_EQ(g.sortedAreas(), test::cp1251List({"Заречинск", "Северный", "Центральный"}));
+    EXPECT_EQ(g.streetList(), test::cp1251List({"Ленина ул.", "Мира пр-т", "Садовая ул."}));
+    EXPECT_EQ(g.routeList(), test::cp1251List({"Автобус № 1", "Трамвай № 2"}));
     EXPECT_EQ(g.stopIndex(cp1251Of("РЫНОК")), 1);
     EXPECT_EQ(g.areaIndex(cp1251Of("северный")), 2);
     EXPECT_EQ(g.canonicalStreet(cp1251Of("МИРА ПР-Т")), cp1251Of("Мира пр-т"));
@@ -67,10 +60,10 @@ TEST(Gazetteer, TheNthAreaObjectNamesTheNthAreaWhateverItsClass) {
 
 TEST(NameOrder, AlphabeticalWithoutCaseAndYoAfterYe) {
     StringList names =
-        cpList({"Жукова", "ёлочная", "Елец", "аист", "Берёзовая", "Береговая", "2-я"});
+        test::cp1251List({"Жукова", "ёлочная", "Елец", "аист", "Берёзовая", "Береговая", "2-я"});
     sortNames(names);
-    EXPECT_EQ(names,
-              cpList({"2-я", "аист", "Береговая", "Берёзовая", "Елец", "ёлочная", "Жукова"}));
+    EXPECT_EQ(names, test::cp1251List(
+                         {"2-я", "аист", "Береговая", "Берёзовая", "Елец", "ёлочная", "Жукова"}));
     EXPECT_LT(compareNames(cp1251Of("Мира"), cp1251Of("мира")), 0); // ties broken by bytes
 }
 

@@ -15,13 +15,6 @@ namespace {
 
 using test::cp1251Of;
 
-StringList cpList(std::initializer_list<const char*> utf8) {
-    StringList out;
-    for (auto s : utf8)
-        out.push_back(cp1251Of(s));
-    return out;
-}
-
 class Storages : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -42,7 +35,7 @@ TEST_F(Storages, HousesAreFoundInAnyLetterCaseAndInFileOrder) {
     EXPECT_TRUE(report->problems.empty());
     StringList list{"stale"};
     EXPECT_TRUE(houses.housesOf(cp1251Of("ЛЕНИНА УЛ."), list));
-    EXPECT_EQ(list, cpList({"1", "3", "5а"}));
+    EXPECT_EQ(list, test::cp1251List({"1", "3", "5а"}));
     EXPECT_TRUE(houses.housesOf(cp1251Of("садовая ул."), list)); // known, with no houses
     EXPECT_TRUE(list.empty());
     list = {"stale"};
@@ -63,12 +56,12 @@ TEST_F(Storages, AKeyDifferingOnlyInCaseIsDroppedEvenWithAnEmptyPayload) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->stored, 3);
     EXPECT_EQ(report->duplicates, 2);
-    EXPECT_EQ(houses.keys(), cpList({"Мира пр-т", "Ёлочная ул.", "Луговая ул."}));
+    EXPECT_EQ(houses.keys(), test::cp1251List({"Мира пр-т", "Ёлочная ул.", "Луговая ул."}));
     StringList list;
     houses.housesOf(cp1251Of("мира пр-т"), list);
     EXPECT_EQ(list, (StringList{"1", "2"}));
     houses.housesOf(cp1251Of("Луговая ул."), list);
-    EXPECT_EQ(list, cpList({"3а", "4"}));
+    EXPECT_EQ(list, test::cp1251List({"3а", "4"}));
 }
 
 TEST_F(Storages, ADamagedFileKeepsTheRecordsBeforeTheDamage) {
@@ -134,14 +127,14 @@ TEST_F(Storages, RoutesOfAStopAndStopsOfARoute) {
     ASSERT_TRUE(stations.load(paths.stationsSt));
     StringList list;
     EXPECT_TRUE(stations.routesOf(cp1251Of("вокзал"), list));
-    EXPECT_EQ(list, cpList({"Автобус № 1", "Трамвай № 2"}));
+    EXPECT_EQ(list, test::cp1251List({"Автобус № 1", "Трамвай № 2"}));
     EXPECT_TRUE(stations.routesOf(cp1251Of("Школа"), list));
     EXPECT_TRUE(list.empty());
 
     stations.stopsOf(cp1251Of("автобус № 1"), list);
-    EXPECT_EQ(list, cpList({"Вокзал", "Рынок"}));
+    EXPECT_EQ(list, test::cp1251List({"Вокзал", "Рынок"}));
     stations.stopsOf(cp1251Of("Трамвай № 2"), list);
-    EXPECT_EQ(list, cpList({"Вокзал"}));
+    EXPECT_EQ(list, test::cp1251List({"Вокзал"}));
     stations.stopsOf(cp1251Of("Автобус № 99"), list);
     EXPECT_TRUE(list.empty());
 }

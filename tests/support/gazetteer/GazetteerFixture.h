@@ -15,6 +15,7 @@
 #include "gazetteer/Gazetteer.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,9 @@ namespace kalvor::test {
 
 inline constexpr int kSmallGazetteerObjects = 14;
 
-// UTF-8 text as CP1251 bytes.
+// UTF-8 text as CP1251 bytes, one text or a list.
 std::string cp1251Of(std::string_view utf8);
+gazetteer::StringList cp1251List(std::initializer_list<std::string_view> utf8);
 
 // Writes the six files into `folder` (created when missing) and returns their paths.
 gazetteer::GazetteerPaths writeSmallGazetteer(const std::filesystem::path& folder);
