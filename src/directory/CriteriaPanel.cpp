@@ -44,27 +44,26 @@ std::string TCriteriaPanel::matchItem(const std::string& text,
     return {};
 }
 
+std::string TCriteriaPanel::bothOrItem(const std::string& text, const std::string& first,
+                                       const std::string& second,
+                                       const std::vector<std::string>& items) const {
+    if (!text.empty() && (cp1251::equalsNoCase(text, first) || cp1251::equalsNoCase(text, second)))
+        return first + "$" + second;
+    return matchItem(text, items);
+}
+
 SearchCriteria TCriteriaPanel::readCriteria() const {
     SearchCriteria k;
     k.mode = 1;
     k.withinList = withinList_;
     k.name = text(Box::Name);
     k.rubric = matchItem(text(Box::Rubric), rubrics_);
-    const std::string& street = text(Box::Street);
-    const std::string& house = text(Box::House);
     bool twoStreets = building_.known && !building_.street2.empty();
-    if (twoStreets && !street.empty() &&
-        (cp1251::equalsNoCase(street, building_.street1) ||
-         cp1251::equalsNoCase(street, building_.street2)))
-        k.street = building_.street1 + "$" + building_.street2;
-    else
-        k.street = matchItem(street, streets_);
-    if (twoStreets && !house.empty() &&
-        (cp1251::equalsNoCase(house, building_.house1) ||
-         cp1251::equalsNoCase(house, building_.house2)))
-        k.house = building_.house1 + "$" + building_.house2;
-    else
-        k.house = matchItem(house, houses_);
+    k.street = twoStreets
+                   ? bothOrItem(text(Box::Street), building_.street1, building_.street2, streets_)
+                   : matchItem(text(Box::Street), streets_);
+    k.house = twoStreets ? bothOrItem(text(Box::House), building_.house1, building_.house2, houses_)
+                         : matchItem(text(Box::House), houses_);
     k.phone = text(Box::Phone);
     k.site = text(Box::Site);
     k.email = text(Box::EMail);

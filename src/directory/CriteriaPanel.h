@@ -63,6 +63,9 @@ private:
     static std::size_t index(Box b) { return static_cast<std::size_t>(b); }
     void emptyBoxes();
     std::string matchItem(const std::string& text, const std::vector<std::string>& items) const;
+    // "first$second" when the text names either side of the located building, else the item.
+    std::string bothOrItem(const std::string& text, const std::string& first,
+                           const std::string& second, const std::vector<std::string>& items) const;
 
     struct Building {
         bool known = false;

@@ -17,6 +17,12 @@ Status TDataBase::open(const std::filesystem::path& cityKmap,
     auto connection = SqliteConnection::open(cityKmap, OpenMode::Existing);
     if (!connection) return connection.error();
     DBConnection = std::move(*connection);
+    // SQLite reads the file lazily; a file that is no database fails here, not in a search.
+    if (auto check = countRows("SELECT name FROM sqlite_master"); !check) {
+        DBConnection.close();
+        return Error{check.error().code, "not a directory database: " + cityKmap.string() + ": " +
+                                             check.error().message};
+    }
     // Errors here only mean: no favourites and comments in this run.
     (void)attachUserDatabase(settingsFolder);
     return Ok{};

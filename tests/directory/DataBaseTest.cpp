@@ -82,6 +82,12 @@ TEST_F(DataBaseTest, MissingDirectoryIsAnErrorAndCreatesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.organisationCount().error().code, SQLITE_MISUSE);
+
+    auto garbage = dir.write("garbage/City.kmap", std::string(4096, 'x'));
+    s = db.open(garbage, settings);
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().message.find("not a directory database"), std::string::npos);
+    EXPECT_FALSE(db.isOpen());
 }
 
 TEST_F(DataBaseTest, CountsOfTheAboutBox) {

@@ -53,6 +53,7 @@ std::string bannerBlob(Rng& rng, int width, int height) {
 struct RubricPick {
     std::int64_t id;
     std::string_view singular;
+    bool numbered; // public bodies and schools are numbered, not branded
 };
 
 } // namespace
@@ -84,7 +85,8 @@ DirectoryData composeDemoDirectory(const City& city) {
                                    cp1251::toLower(cp(r.singular)) + ", " +
                                    cp1251::toLower(cp(group.name));
             d.rubrics.push_back({id, cp(r.name), keywords, cp(group.name)});
-            rubrics.push_back({id, r.singular});
+            bool numbered = group.name == "Органы власти" || group.name == "Образование";
+            rubrics.push_back({id, r.singular, numbered});
         }
     }
     for (std::size_t i = 0; i < demoOwners().size(); ++i)
@@ -110,7 +112,9 @@ DirectoryData composeDemoDirectory(const City& city) {
         RubricPick first = pick(rng, rubrics);
         std::string brandText = std::string(brand.name) + std::string(suffix.name);
         double form = rng.real(0, 1);
-        if (form < 0.7) {
+        if (first.numbered && form < 0.8) {
+            o.name = cp(first.singular) + cp(" № ") + std::to_string(rng.between(1, 40));
+        } else if (form < 0.7) {
             o.name = cp(first.singular) + " \"" + cp(brandText) + "\"";
         } else if (form < 0.9) {
             static const char* const kForms[] = {"ООО", "ЗАО", "ОАО", "ЧП"};
