@@ -49,6 +49,8 @@ public:
     TMapPoint Point() { return {F32(), F32()}; }
     // A short string SS[n]: n + 1 bytes. A length byte above n is damage (TReadError).
     std::string SS(std::size_t n);
+    // The same, as a view into the read buffer: valid until the next read.
+    std::string_view SSView(std::size_t n);
 
     template <class T> T Get() {
         T v;

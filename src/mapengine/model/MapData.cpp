@@ -108,6 +108,14 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
 
     std::int32_t announced = 0;
     std::int32_t progress = 0;
+    // The extents grow while the objects are read (they are at hand in the cache then).
+    TMapRect grown{1e30f, 1e30f, -1e30f, -1e30f};
+    auto growExtents = [&grown](const TORXMapObjectMem& o) {
+        for (const auto& p : o.Quad) {
+            grown.Left = std::min(grown.Left, p.X), grown.Right = std::max(grown.Right, p.X);
+            grown.Top = std::min(grown.Top, p.Y), grown.Bottom = std::max(grown.Bottom, p.Y);
+        }
+    };
     {
         TByteReader in(stream);
         std::uint8_t head[615] = {};
@@ -156,8 +164,10 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
                     while (toEnd ? in.Remaining() > 0 : progress < Header.ObjectCount) {
                         if (limit >= 0 && progress >= limit) break;
                         try {
-                            Objects.push_back(reader.Read());
+                            reader.ReadInto(Objects.emplace_back());
+                            growExtents(Objects.back());
                         } catch (const TReadError& e) {
+                            Objects.pop_back();
                             // Parsing on from the middle of a damaged record would read garbage
                             // as objects: keep what came before and stop.
                             problem("object " + std::to_string(progress) + " is damaged (" +
@@ -185,7 +195,10 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
     if (OnProgress) OnProgress(100);
     if (validate) runValidation(report);
     Header.ObjectCount = static_cast<std::int32_t>(Objects.size());
-    RecomputeExtents();
+    if (report.ObjectsDeleted > 0 || Objects.empty())
+        RecomputeExtents();
+    else
+        extents_ = grown;
     if (OnChangeScale) OnChangeScale();
     if (OnAfterLoad) OnAfterLoad();
     return report;

@@ -5,6 +5,7 @@
 #include "mapengine/model/Quad.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace kalvor::map::detail {
@@ -28,14 +29,15 @@ std::string trimBlanks(std::string s) {
 
 } // namespace
 
-TORXMapObjectMem TMapObjectReader::Read(int depth) {
-    TORXMapObjectMem o;
-    readFixed(o);
+void TMapObjectReader::ReadInto(TORXMapObjectMem& o, int depth) {
+    if (version_ >= 13)
+        readFixed14(o);
+    else
+        readFixed(o);
     if (o.HasAddress == 1) readAddress(o);
     if (o.HasExtra == 1) {
-        std::vector<std::uint8_t> extra(kExtraSize);
-        in_.Bytes(extra.data(), static_cast<std::int64_t>(kExtraSize));
-        o.Extra = std::move(extra);
+        o.Extra.resize(kExtraSize);
+        in_.Bytes(o.Extra.data(), static_cast<std::int64_t>(kExtraSize));
     }
     readShape(o, depth);
     if (version_ >= 4) {
@@ -45,7 +47,37 @@ TORXMapObjectMem TMapObjectReader::Read(int depth) {
     } else {
         InitCentre(o);
     }
-    return o;
+}
+
+// The current 56-byte record in one read: the common case, kept quick.
+void TMapObjectReader::readFixed14(TORXMapObjectMem& o) {
+    std::uint8_t r[56];
+    in_.Bytes(r, 56);
+    auto at = [&r](auto& field, std::size_t offset) {
+        std::memcpy(&field, r + offset, sizeof field);
+    };
+    at(o.ID, 0);
+    at(o.Reserved1, 4);
+    o.Reserved2 = r[8];
+    at(o.CentreX, 9);
+    at(o.CentreY, 13);
+    std::int32_t plane;
+    at(plane, 17);
+    o.Plane = std::clamp(plane, -64, 64);
+    at(o.Class, 21);
+    o.Locked = r[25];
+    o.ObjType = r[26];
+    at(o.Count, 27);
+    o.Alpha = r[31];
+    at(o.Pen.Color, 32);
+    o.Pen.Style = r[36];
+    at(o.Pen.Width, 37);
+    at(o.Pen.Flags, 41);
+    at(o.Brush.Color, 45);
+    o.Brush.Style = r[49];
+    o.HasAddress = r[50];
+    o.HasExtra = r[51];
+    at(o.Height, 52);
 }
 
 void TMapObjectReader::readFixed(TORXMapObjectMem& o) {
@@ -86,10 +118,10 @@ void TMapObjectReader::readAddress(TORXMapObjectMem& o) {
     if (version_ >= 9) a.TownCode = in_.I16();
     a.StreetCode = in_.I16();
     const std::size_t houseSize = version_ <= 3 ? 4 : version_ <= 13 ? 6 : 12;
-    a.House = in_.SS(houseSize);
+    a.House.assign(in_.SSView(houseSize));
     if (version_ >= 7) {
         a.Street2Code = in_.I16();
-        a.House2 = in_.SS(houseSize);
+        a.House2.assign(in_.SSView(houseSize));
     }
     o.SetAddress(a);
 }
@@ -98,14 +130,15 @@ void TMapObjectReader::readShape(TORXMapObjectMem& o, int depth) {
     if (IsPointType(o.ObjType)) {
         if (o.Count < 0) throw TReadError("a negative point count");
         in_.Require(static_cast<std::int64_t>(o.Count) * 8, "a point list");
-        std::vector<TMapPoint> points(static_cast<std::size_t>(o.Count));
         static_assert(sizeof(TMapPoint) == 8);
+        auto& points = o.Points;
+        points.resize(static_cast<std::size_t>(o.Count));
         in_.Bytes(points.data(), static_cast<std::int64_t>(o.Count) * 8);
         if (o.ObjType == cEllipse && version_ <= 11 && points.size() == 2) {
             TMapPoint a = points[0], b = points[1];
             points = {a, {b.X, a.Y}, b, {a.X, b.Y}};
         }
-        o.SetPoints(o.ObjType, std::move(points));
+        o.Count = static_cast<std::int32_t>(points.size());
         return;
     }
     switch (o.ObjType) {
@@ -127,7 +160,7 @@ void TMapObjectReader::readShape(TORXMapObjectMem& o, int depth) {
                         "a group's children");
             children.reserve(static_cast<std::size_t>(o.Count));
             for (std::int32_t i = 0; i < o.Count; ++i)
-                children.push_back(Read(depth + 1));
+                ReadInto(children.emplace_back(), depth + 1);
         }
         o.SetChildren(std::move(children));
         break;

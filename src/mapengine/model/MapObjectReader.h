@@ -17,12 +17,14 @@ public:
     TMapObjectReader(TByteReader& in, std::int32_t version, const ITextMeasurer& measurer)
         : in_(in), version_(version), measurer_(measurer) {}
 
-    // Reads the next record; throws TReadError when the file cannot hold it. Its quad is
-    // computed (versions 4–14) or taken from the file (1–3).
-    TORXMapObjectMem Read(int depth = 0);
+    // Reads the next record into `o` (a fresh record); throws TReadError when the file
+    // cannot hold it, leaving `o` partly filled. Its quad is computed (versions 4–14) or
+    // taken from the file (1–3).
+    void ReadInto(TORXMapObjectMem& o, int depth = 0);
 
 private:
     void readFixed(TORXMapObjectMem& o);
+    void readFixed14(TORXMapObjectMem& o);
     void readAddress(TORXMapObjectMem& o);
     void readShape(TORXMapObjectMem& o, int depth);
     void readText(TORXMapObjectMem& o);

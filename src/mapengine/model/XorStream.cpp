@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/model/XorStream.h"
 
+#include <cstring>
 #include <vector>
 
 namespace kalvor::map {
