@@ -5,7 +5,11 @@
 // regard to letter case; unreadable or damaged files are reported on stderr.
 #include "CommandRegistry.h"
 
+#include "app/EditionInfo.h"
 #include "gazetteer/Gazetteer.h"
+#include "gazetteer/MapPass.h"
+#include "mapengine/model/MapData.h"
+#include "mapengine/model/XorStream.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 
@@ -52,6 +56,25 @@ TGazetteer load(const std::vector<std::string>& args) {
     for (const auto& p : g.load(gazetteer::gazetteerPaths(database, &resolveNoCase)))
         std::fprintf(stderr, "kalvor-cli: %s\n", p.message.c_str());
     return g;
+}
+
+// Loads the edition's map, when there is one, and runs the map pass: stops get their map
+// objects and indices outside the map are dropped. Problems go to stderr.
+void attachMap(const std::vector<std::string>& args, TGazetteer& g) {
+    auto found = findNoCase(editionPaths(args).database, "Data.kdb");
+    if (!found) return;
+    auto stream =
+        map::TtrXorStream::Open(*found, map::TOpenMode::Read, editionInfo().mapScrambleKey);
+    if (!stream) {
+        std::fprintf(stderr, "kalvor-cli: %s\n", stream.error().message.c_str());
+        return;
+    }
+    map::TMapData data;
+    const map::TLoadReport loaded = data.LoadFromStream(*stream, false, 0);
+    for (const auto& p : loaded.Problems)
+        std::fprintf(stderr, "kalvor-cli: map: %s\n", p.c_str());
+    for (const auto& p : gazetteer::applyMapPass(g, data.Objects).problems)
+        std::fprintf(stderr, "kalvor-cli: %s\n", p.message.c_str());
 }
 
 // The one name argument of a command, converted to CP1251; empty when missing.
@@ -136,6 +159,7 @@ int runStops(const std::vector<std::string>& args) {
 
 int runRoutes(const std::vector<std::string>& args) {
     TGazetteer g = load(args);
+    if (hasFlag(args, "--json")) attachMap(args, g);
     if (!hasFlag(args, "--json")) {
         printLines(g.routeList());
         return 0;
@@ -153,6 +177,7 @@ int runRoute(const std::vector<std::string>& args) {
     std::string route;
     if (!nameArgument(args, "route", route)) return 2;
     TGazetteer g = load(args);
+    if (hasFlag(args, "--json")) attachMap(args, g);
     const int index = g.routes().indexOf(route);
     StringList stops;
     g.stations().stopsOf(route, stops);
@@ -173,14 +198,19 @@ int runStop(const std::vector<std::string>& args) {
     std::string stop;
     if (!nameArgument(args, "stop", stop)) return 2;
     TGazetteer g = load(args);
+    if (hasFlag(args, "--json")) attachMap(args, g);
     const int number = g.stopIndex(stop);
     StringList routes;
     const bool known = g.stations().routesOf(stop, routes);
     if (number < 0 && !known) return unknown("stop", stop);
     if (number >= 0) stop = g.stopList()[static_cast<std::size_t>(number)].name;
     if (hasFlag(args, "--json"))
-        std::printf("{\"stop\": %s, \"number\": %d, \"routes\": %s}\n", js(stop).c_str(), number,
-                    jsonList(routes).c_str());
+        std::printf("{\"stop\": %s, \"number\": %d, \"routes\": %s, \"objects\": %s}\n",
+                    js(stop).c_str(), number, jsonList(routes).c_str(),
+                    jsonInts(number >= 0
+                                 ? g.stopList()[static_cast<std::size_t>(number)].objects.values()
+                                 : std::vector<std::int32_t>{})
+                        .c_str());
     else
         printLines(routes);
     return 0;
