@@ -7,9 +7,17 @@
 namespace kalvor::map {
 
 void XorBytes(std::uint8_t* bytes, std::int64_t count, std::uint8_t key) {
-    if (key == 0) return;
-    for (std::int64_t i = 0; i < count; ++i)
-        bytes[i] ^= key;
+    if (key == 0 || count <= 0) return;
+    // Eight bytes at a time, then the tail.
+    const std::uint64_t wide = 0x0101010101010101ull * key;
+    std::int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        w ^= wide;
+        std::memcpy(bytes + i, &w, 8);
+    }
+    for (; i < count; ++i) bytes[i] ^= key;
 }
 
 Result<TtrXorStream> TtrXorStream::Open(const std::filesystem::path& path, TOpenMode mode,
