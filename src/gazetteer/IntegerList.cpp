@@ -72,7 +72,8 @@ void TIntegerList::clear() {
 }
 
 int TIntegerList::indexOf(std::int32_t value) const {
-    if (sorted_ && compare_) {
+    if (sorted_) {
+        requireCompare();
         int at = lowerBound(value);
         bool found = at < count() && compare_(items_[static_cast<std::size_t>(at)], value) == 0;
         return found ? at : -1;

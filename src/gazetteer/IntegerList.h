@@ -52,7 +52,8 @@ public:
     void remove(int index);
     void clear();
 
-    // Index of the first entry equal to value (binary search when sorted), or -1.
+    // Index of the first entry equal to value, or -1. Sorted: a binary search by the
+    // comparison (throws without one); unsorted: a linear search for the same value.
     int indexOf(std::int32_t value) const;
     bool contains(std::int32_t value) const { return indexOf(value) >= 0; }
 

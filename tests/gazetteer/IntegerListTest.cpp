@@ -79,6 +79,8 @@ TEST(IntegerList, SortingWithACustomOrderAndWithoutAnyComparison) {
     list.setCompare({});
     EXPECT_EQ(thrownBy([&] { list.sort(); }), "Не установлена функция сравнения у TIntegerList");
     EXPECT_EQ(thrownBy([&] { list.add(1); }), "Не установлена функция сравнения у TIntegerList");
+    EXPECT_EQ(thrownBy([&] { list.indexOf(2); }),
+              "Не установлена функция сравнения у TIntegerList");
 }
 
 TEST(IntegerList, StreamFormRoundTripsIncludingNegativeValues) {
