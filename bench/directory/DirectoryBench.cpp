@@ -2,7 +2,8 @@
 // Side by side in one run: each iteration executes the same statement text through
 // TDataBase::runQuery (prepare, step, copy every row, cursor on the first row) and through
 // the raw sqlite3 C API (prepare, step, read every column, finalise) on a second connection
-// with the same CP1251 "like". Counters: ours_ms and raw_ms per execution, and their ratio.
+// with the same CP1251 "like". Counters per execution: ours_ms and raw_ms (wall time) with
+// their ratio, and ours_cpu_ms and raw_cpu_ms (thread CPU time) with cpu_ratio.
 //
 // The directory is the large edition's City.kmap: KALVOR_LARGE_EDITION=<program folder>, or
 // generated once into $TMPDIR/kalvor-bench-large by make-edition --preset large.
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 using namespace kalvor::directory;
@@ -112,10 +114,17 @@ std::int64_t runRaw(sqlite3* db, const std::string& sql) {
     return rows;
 }
 
+// CPU time of this thread in milliseconds: steadier than wall time on a shared machine.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void sideBySide(benchmark::State& state, const std::string& sql) {
     auto& f = fixture();
     using clock = std::chrono::steady_clock;
-    double ours = 0, raw = 0;
+    double ours = 0, raw = 0, oursCpu = 0, rawCpu = 0;
     std::int64_t rows = 0, n = 0;
     for (auto _ : state) {
         // Alternate which side runs first, so that neither always finds the pages warm.
@@ -123,6 +132,7 @@ void sideBySide(benchmark::State& state, const std::string& sql) {
         for (int side = 0; side < 2; ++side) {
             bool runOurs = (side == 0) == oursFirst;
             auto t0 = clock::now();
+            double c0 = threadCpuMs();
             if (runOurs) {
                 if (!f.db.runQuery(f.db.RQuery, sql)) std::abort();
                 rows = f.db.RQuery.recordCount();
@@ -131,12 +141,16 @@ void sideBySide(benchmark::State& state, const std::string& sql) {
             }
             double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
             (runOurs ? ours : raw) += ms;
+            (runOurs ? oursCpu : rawCpu) += threadCpuMs() - c0;
         }
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["ours_ms"] = ours / static_cast<double>(n);
     state.counters["raw_ms"] = raw / static_cast<double>(n);
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["ours_cpu_ms"] = oursCpu / static_cast<double>(n);
+    state.counters["raw_cpu_ms"] = rawCpu / static_cast<double>(n);
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
 }
 
 std::string cp(const char* utf8) {

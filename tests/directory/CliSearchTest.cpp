@@ -119,6 +119,7 @@ TEST_F(CliSearchTest, SeveralCriteriaRunTheCombinedSearch) {
 TEST_F(CliSearchTest, BadArgumentsAreRefused) {
     EXPECT_EQ(search({"--id", "x1"}).exitCode, 2);
     EXPECT_EQ(search({"--name", "a", "--mode", "5"}).exitCode, 2);
+    EXPECT_EQ(search({"--name", "a", "--mode", "x"}).exitCode, 2);
     EXPECT_EQ(search({}).exitCode, 2);
     EXPECT_EQ(run({KALVOR_CLI_PATH, "search", "--edition", (dir / "none").string(), "--name", "a"})
                   .exitCode,

@@ -78,11 +78,11 @@ int runSearch(const std::vector<std::string>& args) {
     TOrgSearch search(db);
     bool json = hasFlag(args, "--json");
     auto modeText = optionValue(args, "--mode");
-    int mode = modeText.empty() ? 1 : std::atoi(modeText.c_str());
-    if (mode < 0 || mode > 2) {
+    if (!modeText.empty() && modeText != "0" && modeText != "1" && modeText != "2") {
         std::fprintf(stderr, "kalvor-cli search: --mode must be 0, 1 or 2\n");
         return 2;
     }
+    int mode = modeText.empty() ? 1 : modeText[0] - '0';
 
     SearchCriteria k;
     k.mode = mode;
