@@ -29,9 +29,16 @@ TMapView::TMapView(std::unique_ptr<TDrawObject> adapter)
     : index_(&map_.Objects), renderer_(map_, view_, options_, std::move(adapter)) {
     map_.SetTextMeasurer(&measurer_);
     renderer_.SetIndex(&index_);
-    view_.OnViewChanged = [this] { renderer_.ViewChanged(); };
+    view_.OnViewChanged = [this] {
+        renderer_.ViewChanged();
+        if (OnPictureChanged) OnPictureChanged();
+    };
     view_.OnScrollByPixels = [this](int direction, int dx, int dy) {
         renderer_.ScrollByPixels(direction, dx, dy);
+        if (OnPictureChanged) OnPictureChanged();
+    };
+    view_.OnChangeScale = [this] {
+        if (OnChangeScale) OnChangeScale();
     };
 }
 

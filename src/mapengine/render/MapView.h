@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace kalvor::render {
@@ -29,6 +30,11 @@ public:
     explicit TMapView(std::unique_ptr<TDrawObject> adapter = nullptr);
     TMapView(const TMapView&) = delete;
     TMapView& operator=(const TMapView&) = delete;
+
+    // Called after the back buffer changed because the view moved or zoomed (the window
+    // repaints); and after every scale change.
+    std::function<void()> OnPictureChanged;
+    std::function<void()> OnChangeScale;
 
     map::TMapData& Map() { return map_; }
     map::TViewGeometry& View() { return view_; }
