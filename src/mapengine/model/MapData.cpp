@@ -16,6 +16,15 @@ using detail::TReadError;
 
 namespace {
 
+constexpr TMapRect kNoExtents{1e30f, 1e30f, -1e30f, -1e30f};
+
+void growRect(TMapRect& r, const TORXMapObjectMem& o) {
+    for (const auto& p : o.Quad) {
+        r.Left = std::min(r.Left, p.X), r.Right = std::max(r.Right, p.X);
+        r.Top = std::min(r.Top, p.Y), r.Bottom = std::max(r.Bottom, p.Y);
+    }
+}
+
 const TApproxTextMeasurer& approxMeasurer() {
     static const TApproxTextMeasurer m;
     return m;
@@ -109,13 +118,8 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
     std::int32_t announced = 0;
     std::int32_t progress = 0;
     // The extents grow while the objects are read (they are at hand in the cache then).
-    TMapRect grown{1e30f, 1e30f, -1e30f, -1e30f};
-    auto growExtents = [&grown](const TORXMapObjectMem& o) {
-        for (const auto& p : o.Quad) {
-            grown.Left = std::min(grown.Left, p.X), grown.Right = std::max(grown.Right, p.X);
-            grown.Top = std::min(grown.Top, p.Y), grown.Bottom = std::max(grown.Bottom, p.Y);
-        }
-    };
+    TMapRect grown = kNoExtents;
+    auto growExtents = [&grown](const TORXMapObjectMem& o) { growRect(grown, o); };
     {
         TByteReader in(stream);
         std::uint8_t head[615] = {};
@@ -216,12 +220,9 @@ void TMapData::RecomputeExtents() {
         extents_ = {};
         return;
     }
-    TMapRect r{1e30f, 1e30f, -1e30f, -1e30f};
+    TMapRect r = kNoExtents;
     for (const auto& o : Objects)
-        for (const auto& p : o.Quad) {
-            r.Left = std::min(r.Left, p.X), r.Right = std::max(r.Right, p.X);
-            r.Top = std::min(r.Top, p.Y), r.Bottom = std::max(r.Bottom, p.Y);
-        }
+        growRect(r, o);
     extents_ = r;
 }
 
