@@ -2,6 +2,8 @@
 #pragma once
 // A name dictionary of the map (towns or streets): a sorted list of names without regard to
 // letter case, each carrying a 16-bit code that coded addresses point to. Names are CP1251.
+// NameOf keeps a code index that it rebuilds after changes, so even const calls must not
+// run on two threads at once.
 #include <cstdint>
 #include <string>
 #include <string_view>
