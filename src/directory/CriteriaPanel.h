@@ -57,6 +57,9 @@ public:
     // "Очистить": empties all boxes, unticks "Искать в найденном", shows the start list.
     Status clearAll();
 
+    // The criteria lock: set it while the program fills the boxes, so that the changes start
+    // no search.
+    void setLocked(bool locked) { lock_ = locked; }
     bool locked() const { return lock_; }
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "directory/SQLUndoRedo.h"
 
+#include "platform/Cp1251.h"
+
 namespace kalvor::directory {
 
 void TSQLUndoRedo::clear(bool update) {
@@ -81,6 +83,21 @@ std::string TSQLUndoRedo::undoTitle() const {
 
 std::string TSQLUndoRedo::redoTitle() const {
     return canRedo() ? titles_[position_ + 1] : std::string();
+}
+
+namespace {
+std::string limitReached() {
+    static const std::string text = cp1251::fromUtf8("Достигнут предел");
+    return text;
+}
+} // namespace
+
+std::string TSQLUndoRedo::undoHint() const {
+    return canUndo() ? undoTitle() : limitReached();
+}
+
+std::string TSQLUndoRedo::redoHint() const {
+    return canRedo() ? redoTitle() : limitReached();
 }
 
 void TSQLUndoRedo::setUndoLevels(int depth) {

@@ -35,6 +35,10 @@ public:
     void redo();
     std::string undoTitle() const; // empty when undo is not possible
     std::string redoTitle() const; // empty when redo is not possible
+    // The hints of the back and forward buttons: the title to step to, or "Достигнут предел"
+    // (CP1251) when the button is disabled.
+    std::string undoHint() const;
+    std::string redoHint() const;
 
     int undoLevels() const { return depth_; } // 0 = unlimited
     void setUndoLevels(int depth);

@@ -40,6 +40,9 @@ TEST_F(CriteriaPanelTest, NameBoxDropsWildcardCharacters) {
     EXPECT_EQ(panel.text(Box::Name), cp("Луна"));
     EXPECT_TRUE(panel.setText(Box::Phone, "1%2"));
     EXPECT_EQ(panel.text(Box::Phone), "1%2");
+    panel.setLocked(true); // the program fills a box: no search timer
+    EXPECT_FALSE(panel.setText(Box::Street, cp("Мира")));
+    EXPECT_EQ(panel.text(Box::Street), cp("Мира"));
 }
 
 TEST_F(CriteriaPanelTest, ListBoxesCountOnlyAsItemsInTheirOwnSpelling) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The search history's rules, on its own.
 #include "directory/SQLUndoRedo.h"
+#include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST_F(HistoryTest, KeepsTheCurrentListAndTwoHundredStepsBack) {
 }
 
 TEST_F(HistoryTest, EmptyOrOneEntryHistoryCannotStep) {
+    const std::string limit = kalvor::cp1251::fromUtf8("Достигнут предел");
+    EXPECT_EQ(h.undoHint(), limit);
+    EXPECT_EQ(h.redoHint(), limit);
     EXPECT_FALSE(h.canUndo());
     EXPECT_FALSE(h.canRedo());
     h.undo();
@@ -94,6 +98,9 @@ TEST_F(HistoryTest, EmptyOrOneEntryHistoryCannotStep) {
     h.add("A", "a");
     EXPECT_FALSE(h.canUndo());
     EXPECT_FALSE(h.canRedo());
+    EXPECT_EQ(h.undoHint(), limit);
+    h.add("B", "b");
+    EXPECT_EQ(h.undoHint(), "a");
 }
 
 struct DepthCase {
