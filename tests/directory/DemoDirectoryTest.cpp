@@ -91,6 +91,12 @@ TEST(DemoDirectory, RubricsPhonesAndBanners) {
     }
     EXPECT_EQ(names.size(), d.rubrics.size());
     EXPECT_GE(d.rubrics.size(), 240u);
+    auto alone = demoDirectoryRubrics();
+    ASSERT_EQ(alone.size(), d.rubrics.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i].id, d.rubrics[i].id);
+        EXPECT_EQ(alone[i].name, d.rubrics[i].name);
+    }
     EXPECT_EQ(d.owners.front().text, fromUtf8("Пусто"));
 
     bool dashed = false, fax = false;

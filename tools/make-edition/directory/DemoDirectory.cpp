@@ -70,6 +70,20 @@ int demoOrganisationCount(Preset preset) {
     return 8000;
 }
 
+std::vector<DirectoryData::Rubric> demoDirectoryRubrics() {
+    std::vector<DirectoryData::Rubric> out;
+    for (const auto& group : demoRubricGroups()) {
+        for (const auto& r : group.rubrics) {
+            std::string keywords = cp1251::toLower(cp(r.name)) + ", " +
+                                   cp1251::toLower(cp(r.singular)) + ", " +
+                                   cp1251::toLower(cp(group.name));
+            out.push_back(
+                {static_cast<std::int64_t>(out.size() + 1), cp(r.name), keywords, cp(group.name)});
+        }
+    }
+    return out;
+}
+
 DirectoryData composeDemoDirectory(const City& city) {
     DirectoryData d;
     Rng rng(static_cast<std::uint64_t>(city.seed) * 1000003u + 2u);
@@ -77,17 +91,13 @@ DirectoryData composeDemoDirectory(const City& city) {
     for (std::size_t i = 0; i < city.streets.size(); ++i)
         d.streets.push_back({static_cast<std::int64_t>(i + 1), city.streets[i].name});
 
+    d.rubrics = demoDirectoryRubrics();
     std::vector<RubricPick> rubrics;
     for (const auto& group : demoRubricGroups()) {
-        for (const auto& r : group.rubrics) {
-            auto id = static_cast<std::int64_t>(d.rubrics.size() + 1);
-            std::string keywords = cp1251::toLower(cp(r.name)) + ", " +
-                                   cp1251::toLower(cp(r.singular)) + ", " +
-                                   cp1251::toLower(cp(group.name));
-            d.rubrics.push_back({id, cp(r.name), keywords, cp(group.name)});
-            bool numbered = group.name == "Органы власти" || group.name == "Образование";
-            rubrics.push_back({id, r.singular, numbered});
-        }
+        bool numbered = group.name == "Органы власти" || group.name == "Образование";
+        for (const auto& r : group.rubrics)
+            rubrics.push_back(
+                {static_cast<std::int64_t>(rubrics.size() + 1), r.singular, numbered});
     }
     for (std::size_t i = 0; i < demoOwners().size(); ++i)
         d.owners.push_back({static_cast<std::int64_t>(i + 1), cp(demoOwners()[i])});

@@ -14,4 +14,8 @@ int demoOrganisationCount(Preset preset);
 
 directory::DirectoryData composeDemoDirectory(const City& city);
 
+// Just the rubrics of the demo directory (RubricTree rows, identifiers from 1), without
+// composing the organisations: the same for every city.
+std::vector<directory::DirectoryData::Rubric> demoDirectoryRubrics();
+
 } // namespace kalvor::edition
