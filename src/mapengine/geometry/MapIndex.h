@@ -18,6 +18,15 @@
 
 namespace kalvor::map {
 
+// What the index keeps of each object for quick rejection: the box of its quad, and how far
+// beyond that box a click can still hit it (see HitTestObject).
+struct TIndexedBox {
+    enum Kind : std::uint8_t { Area, Line, Anywhere };
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // the quad's box
+    float Reach = 0; // height (and half the pen width of lines); an axis without extent adds 1
+    Kind Reject = Anywhere; // Line: the click tolerance adds to Reach; Anywhere: never rejected by box
+};
+
 struct TCellRect {
     int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
     friend bool operator==(const TCellRect&, const TCellRect&) = default;
@@ -79,6 +88,34 @@ public:
             if (i != last) fn(last = i);
     }
 
+    // Fast paths beside Query, for callers that need no repeats and no sorted candidates.
+    // ForEachDistinct calls fn(index) once for every object of the cells Query would walk
+    // (the rectangle widened by one cell), in no particular order.
+    template <class Fn>
+    void ForEachDistinct(double x1, double y1, double x2, double y2, Fn&& fn) {
+        if (!enabled_) return;
+        const TCellRect r = queryCells(x1, y1, x2, y2, 1);
+        const std::uint32_t epoch = nextEpoch();
+        for (int c = r.Left; c <= r.Right; ++c)
+            for (int row = r.Top; row <= r.Bottom; ++row) {
+                const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + row];
+                if (s == 0) continue;
+                for (std::int32_t i : cells_[s - 1]) {
+                    if (static_cast<std::size_t>(i) >= stamps_.size()) continue; // not in the list
+                    auto& stamp = stamps_[static_cast<std::size_t>(i)];
+                    if (stamp != epoch) stamp = epoch, fn(i);
+                }
+            }
+    }
+    // The objects whose quad box meets the rectangle (corners in any order), each once,
+    // ascending: the objects of a view. Empty while disabled.
+    void QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out);
+    // The kept box of object i (valid while enabled and i is in the list).
+    const TIndexedBox& Box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
+    // Whether (x, y) lies within object i's box widened by its reach and `lineMargin` for
+    // lines; false means the exact test cannot hit either.
+    bool MayHit(int i, double x, double y, double lineMargin) const;
+
     // Entries of one cell (for tests and diagnostics); empty for a cell outside the grid.
     std::vector<std::int32_t> CellEntries(int column, int row) const;
     std::size_t EntryCount() const; // sum over all cells
@@ -89,6 +126,9 @@ private:
     const Cell* findCell(int column, int row) const;
     void addObject(int i, bool checkRepeats);
     void allocate();
+    void setBox(int i);
+    TCellRect queryCells(double x1, double y1, double x2, double y2, int widen) const;
+    std::uint32_t nextEpoch();
 
     const TOrxMapList* objects_;
     bool enabled_ = false;
@@ -99,6 +139,10 @@ private:
     std::vector<std::uint32_t> slot_;
     std::vector<Cell> cells_;
     std::vector<std::int32_t> result_;
+    // Per object (by list index): its kept box, and the stamp of the last walk that saw it.
+    std::vector<TIndexedBox> boxes_;
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t epoch_ = 0;
 };
 
 } // namespace kalvor::map

@@ -75,13 +75,26 @@ bool TMapLookup::CollectHits(double x, double y) {
     if (!objects.empty()) {
         const THitContext context = hitContext();
         const double scale = view_.Scale();
-        forEachCandidateIn(x, y, x, y, [&](int i) {
+        auto consider = [&](int i) {
             const TORXMapObjectMem& o = objects[static_cast<std::size_t>(i)];
             if (o.ObjType == cZametka && scale < options_.MinScaleIcon) return;
             if (!HitsObject(x, y, o, context)) return;
             if (!PassesFilter(o)) return;
             candidates_.push_back(i);
-        });
+        };
+        if (index_.Enabled()) {
+            // The index's own copy of each box rejects most candidates without touching the
+            // records; a host that may raise heights in the 3D view switches that off.
+            const bool boxReject = !(context.View3DActive() && OnHeightObject);
+            const double lineMargin = options_.ZoneFindLine * 100.0 / scale / 2;
+            index_.ForEachDistinct(x, y, x, y, [&](std::int32_t i) {
+                if (static_cast<std::size_t>(i) >= objects.size()) return;
+                if (boxReject && !index_.MayHit(i, x, y, lineMargin)) return;
+                consider(i);
+            });
+        } else {
+            for (std::size_t i = 0; i < objects.size(); ++i) consider(static_cast<int>(i));
+        }
         std::stable_sort(candidates_.begin(), candidates_.end(), [&](int a, int b) {
             const auto pa = objects[static_cast<std::size_t>(a)].Plane, pb = objects[static_cast<std::size_t>(b)].Plane;
             return pa != pb ? pa < pb : a < b;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kalvor::map {
 namespace {
 
@@ -204,6 +206,38 @@ TEST_P(Lookup, DepthHookPutsTheNearestBlockLast) {
     lookup.OnBlockDepth = [](const TORXMapObjectMem& o, float) { return o.ID == 1 ? 100.0 : 500.0; };
     EXPECT_EQ(lookup.FindObjectAt(5, 5), 0); // block 0 is nearer than block 1
     EXPECT_EQ(lookup.Candidates(), (std::vector<int>{2, 1, 0}));
+}
+
+// The index (with its quick box rejection) and a scan of the whole list pick the same objects.
+TEST(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-3000, 3000), size(0, 300);
+    std::uniform_int_distribution<int> kind(0, 4), plane(-2, 2);
+    TMapData map;
+    for (int k = 0; k < 400; ++k) {
+        const float x = coord(rng), y = coord(rng), w = size(rng), h = size(rng);
+        TORXMapObjectMem o;
+        switch (kind(rng)) {
+        case 0: o = rect(x, y, x + w, y + h, 1, plane(rng)); break;
+        case 1: o = shape(cLine, {{x, y}, {x + w, y}, {x + w, y + h}}, 3, plane(rng), size(rng) / 50); break;
+        case 2: o = shape(cPixel, {{x, y}}, 2, plane(rng)); break;
+        case 3: o = note(x, y); break;
+        default: o = rect(x, y, x + w, y + h, 1, plane(rng)); o.Height = size(rng) / 10;
+        }
+        map.Objects.push_back(std::move(o));
+    }
+    TViewGeometry view;
+    tOrxMapOptions options;
+    TMapLookup indexed(map, view, options), scanned(map, view, options);
+    indexed.SetUseIndex(true);
+    for (double scale : {20.0, 100.0, 800.0}) {
+        view.SetScale(scale);
+        for (int k = 0; k < 2000; ++k) {
+            const float x = coord(rng), y = coord(rng);
+            ASSERT_EQ(indexed.FindObjectAt(x, y), scanned.FindObjectAt(x, y)) << x << "," << y << " @" << scale;
+            ASSERT_EQ(indexed.Candidates(), scanned.Candidates()) << x << "," << y << " @" << scale;
+        }
+    }
 }
 
 TEST(LookupIndexSize, BelowOneHundredIsRefusedAndOthersRoundDown) {

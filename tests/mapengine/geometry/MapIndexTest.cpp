@@ -132,13 +132,19 @@ TEST(MapIndex, StaysRightThroughRandomEdits) {
         }
         const float qx = coord(rng), qy = coord(rng), qs = size(rng) * 4;
         const auto got = distinct(index.Query(qx, qy, qx + qs, qy + qs));
+        std::vector<std::int32_t> meeting, exact, walked;
         for (std::size_t k = 0; k < objects.size(); ++k) {
             const TWorldRect b = QuadBounds(objects[k]);
             if (b.MaxX >= qx && b.MinX <= qx + qs && b.MaxY >= qy && b.MinY <= qy + qs)
-                ASSERT_TRUE(std::binary_search(got.begin(), got.end(), static_cast<std::int32_t>(k)))
-                    << "step " << step << " object " << k;
+                meeting.push_back(static_cast<std::int32_t>(k));
         }
+        ASSERT_TRUE(std::includes(got.begin(), got.end(), meeting.begin(), meeting.end())) << "step " << step;
         for (auto k : got) ASSERT_LT(static_cast<std::size_t>(k), objects.size()) << "step " << step;
+        index.QueryIntersecting(qx + qs, qy + qs, qx, qy, exact);
+        ASSERT_EQ(exact, meeting) << "step " << step;
+        index.ForEachDistinct(qx, qy, qx + qs, qy + qs, [&](std::int32_t k) { walked.push_back(k); });
+        std::sort(walked.begin(), walked.end());
+        ASSERT_EQ(walked, got) << "step " << step;
     }
     TOrxMapIndex fresh(&objects);
     ASSERT_TRUE(fresh.SetCellSize(2000, 2000));
