@@ -33,7 +33,8 @@ struct ListEntry {
 
 class TOrgSearch {
 public:
-    // Clears the history and sets its depth to kSearchHistoryDepth.
+    // Clears the history and sets its depth to kSearchHistoryDepth. The search must not
+    // outlive `db`; it takes over db.SQLUndoRedo.OnUndoRedo until it is destroyed.
     TOrgSearch(TDataBase& db, SearchView* view = nullptr, RubricMarkerMap* map = nullptr);
     TOrgSearch(const TOrgSearch&) = delete;
     TOrgSearch& operator=(const TOrgSearch&) = delete;
