@@ -165,7 +165,8 @@ struct Landmark {
 struct Note {
     Point position;
     std::string library; // CP1251, at most 30 bytes
-    std::string icon;    // CP1251, at most 30 bytes
+    std::string icon;    // CP1251, at most 30 bytes: "ADMIN", "STADIUM", "STATION", "BEACH", "BOAT"
+                         // (an icon pack of the edition is expected to hold these names)
     std::string text;    // CP1251
     ObjectIndex object = kNoObject;
 };

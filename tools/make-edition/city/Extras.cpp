@@ -137,16 +137,17 @@ void CityBuilder::layExtras() {
     };
     for (const auto& b : city.buildings)
         if (b.purpose == cp1251::fromUtf8("А")) {
-            note({b.centre.x, b.outline[0].y - 10}, "1",
+            note({b.centre.x, b.outline[0].y - 10}, "ADMIN",
                  "Городская администрация. Приём граждан по вторникам.");
             break;
         }
     for (const auto& l : city.landmarks)
         if (l.kind == LandmarkKind::Stadium)
-            note({l.centre.x, l.centre.y - l.size / 2 - 8}, "2", "Стадион «Труд»: каток зимой");
-    note({(xs.front() + xs.back()) / 2, railY - 20}, "3", "Железнодорожный вокзал");
-    note({xs.front() + 60, ys[static_cast<std::size_t>(riverRow)] + 40}, "4", "Городской пляж");
-    note({xs.back() - 60, ys[static_cast<std::size_t>(riverRow) + 1] - 40}, "5",
+            note({l.centre.x, l.centre.y - l.size / 2 - 8}, "STADIUM",
+                 "Стадион «Труд»: каток зимой");
+    note({(xs.front() + xs.back()) / 2, railY - 20}, "STATION", "Железнодорожный вокзал");
+    note({xs.front() + 60, ys[static_cast<std::size_t>(riverRow)] + 40}, "BEACH", "Городской пляж");
+    note({xs.back() - 60, ys[static_cast<std::size_t>(riverRow) + 1] - 40}, "BOAT",
          "Лодочная станция");
 
     // The town's emblem (BMP) and a photo of the embankment (JPEG), outside the ring road.
