@@ -17,7 +17,8 @@ void XorBytes(std::uint8_t* bytes, std::int64_t count, std::uint8_t key) {
         w ^= wide;
         std::memcpy(bytes + i, &w, 8);
     }
-    for (; i < count; ++i) bytes[i] ^= key;
+    for (; i < count; ++i)
+        bytes[i] ^= key;
 }
 
 Result<TtrXorStream> TtrXorStream::Open(const std::filesystem::path& path, TOpenMode mode,
