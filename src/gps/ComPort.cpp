@@ -82,7 +82,7 @@ bool configure(int fd, std::uint32_t bps, const char*& call) {
 }
 } // namespace
 
-TkvComPort::TkvComPort(QObject* parent) : QObject(parent) {
+TkvComPort::TkvComPort() {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) {
         // Without a way to interrupt it the worker could never be stopped: run none. The port

@@ -31,7 +31,8 @@ namespace kalvor::gps {
 
 class TkvComPort : public QObject, public TkvSerialLink {
 public:
-    explicit TkvComPort(QObject* parent = nullptr);
+    // Starts the worker. Owned by one owner (normally TkvNMEAManager): give it no QObject parent.
+    TkvComPort();
     ~TkvComPort() override;
 
     bool Active() const override { return fd_ >= 0; }
