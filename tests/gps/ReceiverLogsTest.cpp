@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Real receiver material from outside the project: gpsd's receiver logs with gpsd's own decodes,
 // and pynmea2's test sentences with what its tests expect.
+#include "gps/NMEAFields.h"
 #include "gps/NMEAManager.h"
 
 #include "TempDir.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,17 +42,19 @@ std::optional<double> jsonMember(const std::string& json, const std::string& nam
     return std::strtod(json.c_str() + at + name.size() + 3, nullptr);
 }
 
-// gpsd's last reported position and the input line that made gpsd report it (the n-th time
-// that line occurs). gpsd reports at the end of a receiver's cycle, so a log may go on after
-// its last report; the comparison is made at that point.
-struct GpsdFix {
-    double lat = 0, lon = 0;
+// gpsd's last report of a kind (a "TPV" with a position, a "SKY" with satellites) and the
+// input line that made gpsd send it (the n-th time that line occurs). gpsd reports at the end
+// of a receiver's cycle, so a log may go on after its last report; comparisons are made at
+// that point.
+struct GpsdReport {
+    std::string json;
     std::string trigger;
     int occurrence = 0;
 };
 
-std::optional<GpsdFix> lastGpsdFix(const std::vector<std::string>& chk) {
-    std::optional<GpsdFix> fix;
+std::optional<GpsdReport> lastGpsdReport(const std::vector<std::string>& chk,
+                                         const std::string& kind, const std::string& member) {
+    std::optional<GpsdReport> report;
     std::vector<std::string> echoed;
     for (const auto& line : chk) {
         if (line.empty()) continue;
@@ -58,16 +62,25 @@ std::optional<GpsdFix> lastGpsdFix(const std::vector<std::string>& chk) {
             echoed.push_back(line);
             continue;
         }
-        if (line.find("\"class\":\"TPV\"") == std::string::npos || echoed.empty()) continue;
-        const auto lat = jsonMember(line, "lat");
-        const auto lon = jsonMember(line, "lon");
-        if (!lat || !lon) continue;
-        GpsdFix f{*lat, *lon, echoed.back(), 0};
+        if (line.find("\"class\":\"" + kind + "\"") == std::string::npos || echoed.empty() ||
+            line.find("\"" + member + "\":") == std::string::npos)
+            continue;
+        GpsdReport r{line, echoed.back(), 0};
         for (const auto& e : echoed)
-            f.occurrence += e == f.trigger;
-        fix = f;
+            r.occurrence += e == r.trigger;
+        report = r;
     }
-    return fix;
+    return report;
+}
+
+// Feeds a log, "#" lines skipped, up to the line that triggered `report` (all of it without).
+void feedLog(TkvNMEAManager& nmea, const fs::path& log, const std::optional<GpsdReport>& report) {
+    int seen = 0;
+    for (const auto& line : splitLines(test::readFile(log))) {
+        if (!line.empty() && line[0] == '#') continue;
+        nmea.Feed(line + "\r\n");
+        if (report && line == report->trigger && ++seen == report->occurrence) break;
+    }
 }
 
 std::vector<fs::path> gpsdLogs() {
@@ -86,25 +99,61 @@ TEST(ReceiverLogs, FinalPositionAgreesWithGpsd) {
     int compared = 0;
     for (const auto& log : logs) {
         SCOPED_TRACE(log.filename().string());
-        const auto fix = lastGpsdFix(splitLines(test::readFile(log.string() + ".chk")));
+        const auto fix =
+            lastGpsdReport(splitLines(test::readFile(log.string() + ".chk")), "TPV", "lat");
         TkvNMEAManager nmea; // checksums checked
-        int seen = 0;
-        for (const auto& line : splitLines(test::readFile(log))) {
-            if (!line.empty() && line[0] == '#') continue;
-            nmea.Feed(line + "\r\n");
-            if (fix && line == fix->trigger && ++seen == fix->occurrence) break;
-        }
+        feedLog(nmea, log, fix);
         const auto& s = nmea.State();
         if (!fix) {
             EXPECT_FALSE(s.HasPosition); // gpsd found no position in it either
             continue;
         }
         ASSERT_TRUE(s.HasPosition);
-        EXPECT_NEAR(degrees(s.Latitude), fix->lat, 1e-6);
-        EXPECT_NEAR(degrees(s.Longitude), fix->lon, 1e-6);
+        EXPECT_NEAR(degrees(s.Latitude), *jsonMember(fix->json, "lat"), 1e-6);
+        EXPECT_NEAR(degrees(s.Longitude), *jsonMember(fix->json, "lon"), 1e-6);
         ++compared;
     }
     EXPECT_GE(compared, 40);
+}
+
+// gpsd shows an unknown elevation, azimuth or SNR as 0, and renumbers satellites of systems
+// other than GPS, GLONASS and QZSS (BeiDou 201 becomes 401); those are compared by count only.
+TEST(ReceiverLogs, SatelliteTableAgreesWithGpsd) {
+    const auto logs = gpsdLogs();
+    if (logs.empty()) GTEST_SKIP() << "gpsd logs are not installed";
+    const std::regex satellite(
+        R"re(\{"PRN":(\d+)(?:,"el":(-?[\d.]+))?(?:,"az":(-?[\d.]+))?(?:,"ss":(-?[\d.]+))?)re");
+    int compared = 0;
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.filename().string());
+        const auto sky =
+            lastGpsdReport(splitLines(test::readFile(log.string() + ".chk")), "SKY", "PRN");
+        if (!sky) continue;
+        TkvNMEAManager nmea;
+        feedLog(nmea, log, sky);
+        const auto& ours = nmea.Satellites().Satellites();
+        std::size_t theirs = 0;
+        for (std::sregex_iterator it(sky->json.begin(), sky->json.end(), satellite), end; it != end;
+             ++it, ++theirs) {
+            const auto& m = *it;
+            const int prn = std::stoi(m[1]);
+            auto value = [&](int i) { return m[i].matched ? std::stod(m[i]) : 0.0; };
+            const auto found = std::find_if(ours.begin(), ours.end(), [&](const TkSatellite& t) {
+                return nmeaInteger(t.Number) == prn;
+            });
+            if (found == ours.end()) {
+                EXPECT_GT(prn, 200) << "PRN " << prn << " missing";
+                continue;
+            }
+            SCOPED_TRACE("PRN " + m[1].str());
+            EXPECT_EQ(found->Elevation.value_or(0), value(2));
+            EXPECT_EQ(found->Azimuth.value_or(0), value(3));
+            EXPECT_EQ(found->SNR.value_or(0), value(4));
+        }
+        EXPECT_EQ(ours.size(), theirs);
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
 }
 
 TEST(ReceiverLogs, WholeLogsWithAndWithoutChecksumsParseWithoutFault) {
