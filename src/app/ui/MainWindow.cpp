@@ -2,13 +2,24 @@
 #include "MainWindow.h"
 
 #include "app/LayoutStore.h"
+#include "directoryui/FirmList.h"
+#include "directoryui/Rubricator.h"
+#include "mapengine/ui/MainMapSetup.h"
+#include "platform/Cp1251.h"
 #include "platform/SecretBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace kalvor {
 namespace {
@@ -89,11 +100,230 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     };
     dockRubrics_ = makeDock("dockRubrics", QStringLiteral("Рубрикатор"), Qt::LeftDockWidgetArea);
     dockInfo_ = makeDock("dockInfo", QStringLiteral("Справочник"), Qt::LeftDockWidgetArea);
-    auto* mapTab = new QLabel(u8(g_.edition->mapTabTitle), this);
+    infoPages_ = new QTabWidget(dockInfo_);
+    infoPages_->setObjectName(QStringLiteral("InfoPages"));
+    infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Справочник"));
+    infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Поиск по карте"));
+    infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Мой блокнот"));
+    dockInfo_->setWidget(infoPages_);
+    splitDockWidget(dockRubrics_, dockInfo_, Qt::Horizontal);
+
+    mainPages_ = new QTabWidget(this);
+    mainPages_->setObjectName(QStringLiteral("MainPages"));
+    auto* mapTab = new QLabel(u8(g_.edition->mapTabTitle), mainPages_);
+    mapTab->setObjectName(QStringLiteral("tabMap"));
     mapTab->setAlignment(Qt::AlignCenter);
-    setCentralWidget(mapTab);
+    mainPages_->addTab(mapTab, u8(g_.edition->mapTabTitle));
+    setCentralWidget(mainPages_);
+
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("lbCount"));
+    rubric_ = new QLabel(this);
+    rubric_->setObjectName(QStringLiteral("lbRubric"));
     status_ = new QLabel(this);
+    statusBar()->addWidget(count_);
+    statusBar()->addWidget(rubric_);
     statusBar()->addWidget(status_, 1);
+    buildCommands();
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+}
+
+void TfrmMain::buildCommands() {
+    actBack_ = tlbMain_->addAction(QStringLiteral("Назад"));
+    actBack_->setObjectName(QStringLiteral("btnBack"));
+    actBack_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actForward_ = tlbMain_->addAction(QStringLiteral("Вперед"));
+    actForward_->setObjectName(QStringLiteral("btnForward"));
+    actForward_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    for (QAction* a : {actBack_, actForward_})
+        a->setShortcutContext(Qt::WindowShortcut);
+    connect(actBack_, &QAction::triggered, this, [this] {
+        if (desk_) desk_->back();
+    });
+    connect(actForward_, &QAction::triggered, this, [this] {
+        if (desk_) desk_->forward();
+    });
+    updateHistoryButtons();
+
+    auto* favourites = new QToolButton(tlbMain_);
+    favourites->setObjectName(QStringLiteral("btnFavourites"));
+    favourites->setText(QStringLiteral("Показать Избранное"));
+    favourites->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(favourites);
+    addFavourites_ = menu->addMenu(QStringLiteral("Добавить в Избранное"));
+    removeFavourites_ = menu->addMenu(QStringLiteral("Удалить из Избранного"));
+    for (QMenu* sub : {addFavourites_, removeFavourites_}) {
+        bool add = sub == addFavourites_;
+        auto* open = sub->addAction(QStringLiteral("Только открытые"));
+        auto* all = sub->addAction(QStringLiteral("Все карточки"));
+        connect(open, &QAction::triggered, this, [this, add] {
+            if (desk_) desk_->setFavouriteForCards(add, true);
+        });
+        connect(all, &QAction::triggered, this, [this, add] {
+            if (desk_) desk_->setFavouriteForCards(add, false);
+        });
+        sub->setEnabled(false);
+    }
+    auto* clear = menu->addAction(QStringLiteral("Очистить Избранное"));
+    clear->setObjectName(QStringLiteral("nClearFavourites"));
+    connect(clear, &QAction::triggered, this, [this] {
+        if (desk_) desk_->clearFavourites();
+    });
+    favourites->setMenu(menu);
+    connect(favourites, &QToolButton::clicked, this, [this] {
+        if (desk_) desk_->showFavourites();
+    });
+    tlbMain_->addWidget(favourites);
+
+    auto* expand = tlbMain_->addAction(QStringLiteral("Развернуть карточки"));
+    expand->setObjectName(QStringLiteral("btnExpandCards"));
+    connect(expand, &QAction::triggered, this, [this] {
+        if (desk_) desk_->expandCards(true);
+    });
+    auto* collapse = tlbMain_->addAction(QStringLiteral("Свернуть карточки"));
+    collapse->setObjectName(QStringLiteral("btnCollapseCards"));
+    connect(collapse, &QAction::triggered, this, [this] {
+        if (desk_) desk_->expandCards(false);
+    });
+
+    auto* panel = new QToolButton(tlbMain_);
+    panel->setText(QStringLiteral("Информационная панель"));
+    panel->setPopupMode(QToolButton::InstantPopup);
+    auto* panelMenu = new QMenu(panel);
+    connect(panelMenu->addAction(QStringLiteral("Слева")), &QAction::triggered, this,
+            [this] { placeInfoPanel(Qt::LeftDockWidgetArea); });
+    connect(panelMenu->addAction(QStringLiteral("Справа")), &QAction::triggered, this,
+            [this] { placeInfoPanel(Qt::RightDockWidgetArea); });
+    panel->setMenu(panelMenu);
+    tlbMain_->addWidget(panel);
+
+    const std::pair<Qt::Key, int> pages[] = {{Qt::Key_F2, 0}, {Qt::Key_F3, 1}, {Qt::Key_F4, 2}};
+    for (auto [key, page] : pages) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(key));
+        connect(a, &QAction::triggered, this, [this, page] { infoPages_->setCurrentIndex(page); });
+        addAction(a);
+    }
+}
+
+void TfrmMain::placeInfoPanel(Qt::DockWidgetArea area) {
+    addDockWidget(area, dockInfo_);
+    dockInfo_->setFloating(false);
+    resizeDocks({dockInfo_}, {283}, Qt::Horizontal);
+}
+
+void TfrmMain::updateHistoryButtons() {
+    const QString limit = QStringLiteral("Достигнут предел");
+    actBack_->setEnabled(desk_ && desk_->canBack());
+    actForward_->setEnabled(desk_ && desk_->canForward());
+    actBack_->setToolTip(desk_ ? desk_->backHint() : limit);
+    actForward_->setToolTip(desk_ ? desk_->forwardHint() : limit);
+}
+
+void TfrmMain::showStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void TfrmMain::attachDirectory(directory::TDataBase& db) {
+    directoryui::DeskOptions options;
+    options.transportSwitch = g_.edition->transportSwitch != 0;
+    options.informationMail = std::string(g_.edition->mailInformation);
+    desk_ = new directoryui::TDirectoryDesk(db, options, this);
+    desk_->setLinkTarget(this);
+    QWidget* old = dockRubrics_->widget();
+    dockRubrics_->setWidget(desk_->rubricator());
+    delete old;
+    QWidget* placeholder = infoPages_->widget(0);
+    infoPages_->removeTab(0);
+    delete placeholder;
+    infoPages_->insertTab(0, desk_->firmSheet(), QStringLiteral("Справочник"));
+    infoPages_->setCurrentIndex(0);
+
+    connect(desk_, &directoryui::TDirectoryDesk::countCaptionChanged, count_, &QLabel::setText);
+    connect(desk_, &directoryui::TDirectoryDesk::currentRubricChanged, rubric_, &QLabel::setText);
+    connect(desk_, &directoryui::TDirectoryDesk::statusMessage, this, &TfrmMain::showStatus);
+    connect(desk_, &directoryui::TDirectoryDesk::historyChanged, this,
+            &TfrmMain::updateHistoryButtons);
+    connect(desk_, &directoryui::TDirectoryDesk::listChanged, this, [this](int rows) {
+        addFavourites_->setEnabled(rows > 0);
+        removeFavourites_->setEnabled(rows > 0);
+    });
+    connect(desk_->rubricator(), &directoryui::TRubricator::formSwitched, this,
+            [this](rubrics::RubricForm form) { settings_.rubricsStyle = static_cast<int>(form); });
+
+    QStringList problems;
+    if (settings_.rubricsStyle == 0 || settings_.rubricsStyle == 1)
+        problems = desk_->load(static_cast<rubrics::RubricForm>(settings_.rubricsStyle),
+                               g_.folders.database);
+    desk_->showStartList();
+    updateHistoryButtons();
+    if (!problems.isEmpty()) showStatus(problems.join(QStringLiteral("; ")));
+}
+
+QString TfrmMain::loadMap() {
+    if (!map_) {
+        map_ = new mapui::TDataMap(mainPages_);
+        map_->setObjectName(QStringLiteral("CityMap"));
+    }
+    mapui::TMapSettings s;
+    s.View3D = settings_.view3d;
+    s.AntiAliasing = settings_.antiAliasing;
+    s.ShowNumbers = settings_.showNumbers;
+    s.DetailLevel = settings_.detailLevel;
+    s.ScrollSkip = settings_.scrollSkip;
+    s.ScrollInvert = settings_.scrollInvert;
+    s.MouseZoom = mouseZoomFactor(g_.config, true);
+    s.KeyboardZoom = keyboardZoomFactor(g_.config);
+    auto loaded = mapui::SetUpMainMap(*map_, g_.folders.database, g_.edition->mapScrambleKey, s);
+    if (!loaded) {
+        delete map_;
+        map_ = nullptr;
+        return QString::fromStdString(loaded.error().message);
+    }
+    QWidget* placeholder = mainPages_->widget(0);
+    mainPages_->removeTab(0);
+    delete placeholder;
+    mainPages_->insertTab(0, map_, u8(g_.edition->mapTabTitle));
+    mainPages_->setCurrentIndex(0);
+    return {};
+}
+
+void TfrmMain::showAddress(const std::string& street, const std::string& house) {
+    showStatus(QStringLiteral("Показать на карте: ") +
+               QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
+}
+
+void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
+    showStatus(QStringLiteral("Ближайшая остановка: ") +
+               QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
+}
+
+void TfrmMain::openArticle(const std::string& link) {
+    showStatus(QStringLiteral("Статья: ") + QString::fromStdString(cp1251::toUtf8(link)));
+}
+
+void TfrmMain::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees Ctrl+Z and Ctrl+R before its boxes do (they would take them as undo
+    // and redo of the typed text).
+    if (event->type() == QEvent::ShortcutOverride && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        bool ours = widget && widget->window() == this;
+        if (ours && key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Z || key->key() == Qt::Key_R)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QList<QWidget*> TfrmMain::bars() const {

@@ -1,24 +1,53 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// TfrmMain: the program's main window. It owns its tool bars and panels; closing it writes
-// config.ini and layout.ini.
+// TfrmMain: the program's main window. It owns its tool bars and panels, the map tab and the
+// directory (rubricator, information pages with the criteria panel and the firm list, the
+// status bar's count and rubric labels, back and forward); closing it writes config.ini and
+// layout.ini.
 #include "app/Globals.h"
 #include "app/MainSettings.h"
+#include "directoryui/DirectoryDesk.h"
 
 #include <QMainWindow>
 
-class QToolBar;
+class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
 
 namespace kalvor {
 
 class SecretBox;
+namespace directory {
+class TDataBase;
+}
+namespace mapui {
+class TDataMap;
+}
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private directoryui::CardLinkTarget {
     Q_OBJECT
 public:
     TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Puts the directory into the window (after loadSettings): the rubricator in its saved
+    // form, the rubric and street lists, then the start list. `db` must outlive the window.
+    // Problems are shown in the status bar.
+    void attachDirectory(directory::TDataBase& db);
+    directoryui::TDirectoryDesk* desk() const { return desk_; }
+
+    // Loads the edition's map into the map tab; returns the problem text (empty when loaded).
+    QString loadMap();
+
+    QTabWidget* infoPages() const { return infoPages_; }
+    QAction* backAction() const { return actBack_; }
+    QAction* forwardAction() const { return actForward_; }
+    QLabel* countLabel() const { return count_; }
+    QLabel* statusLabel() const { return status_; }
 
     // Reads config.ini and layout.ini and applies them (called once while loading).
     void loadSettings();
@@ -30,11 +59,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLayout();
     void captureLayout();
     QList<QWidget*> bars() const;
+    void buildCommands();
+    void updateHistoryButtons();
+    void showStatus(const QString& text);
+    void placeInfoPanel(Qt::DockWidgetArea area);
+
+    // Card links that leave the directory.
+    void showAddress(const std::string& street, const std::string& house) override;
+    void showNearestStop(const std::string& street, const std::string& house) override;
+    void openArticle(const std::string& link) override;
+    void openUrl(const QUrl& url) override;
 
     Globals& g_;
     const SecretBox& secrets_;
@@ -46,6 +86,16 @@ private:
     QDockWidget* dockRubrics_ = nullptr;
     QDockWidget* dockInfo_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* rubric_ = nullptr;
+    QTabWidget* mainPages_ = nullptr;
+    QTabWidget* infoPages_ = nullptr;
+    mapui::TDataMap* map_ = nullptr;
+    directoryui::TDirectoryDesk* desk_ = nullptr;
+    QAction* actBack_ = nullptr;
+    QAction* actForward_ = nullptr;
+    QMenu* addFavourites_ = nullptr;
+    QMenu* removeFavourites_ = nullptr;
     bool saved_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 #include "SplashWindow.h"
+#include "directory/DataBase.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 
@@ -10,25 +11,12 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QStatusBar>
-#include <sqlite3.h>
 
 namespace kalvor {
 namespace {
 
 QString u8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Opens City.kmap read-only and reads its schema, so a damaged file stops start-up with a
-// message instead of failing later. Empty text on success.
-std::string checkDirectory(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    std::string error = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : "cannot open");
-    sqlite3_close(db);
-    return error;
 }
 
 QString editionLabel(const EditionInfo& e) {
@@ -51,20 +39,29 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
     splash.show();
     QApplication::processEvents();
 
+    // The directory database with the user database of the settings folder attached; it
+    // lives as long as the main window that reads it.
     const auto kmap = resolveNoCase(g.folders.dataSet, "City.kmap");
-    if (auto error = checkDirectory(kmap); !error.empty()) {
+    directory::TDataBase db;
+    if (auto opened = db.open(kmap, g.folders.settings); !opened) {
         QApplication::restoreOverrideCursor();
         reporter.warning(std::string(kMakerName), "Не удалось открыть базу данных справочника:\n" +
-                                                      kmap.string() + "\n" + error);
+                                                      kmap.string() + "\n" +
+                                                      opened.error().message);
         return 1;
     }
 
     TfrmMain main(g, secrets);
     QApplication::setApplicationName(u8(g.edition->title));
     main.loadSettings();
+    QString mapProblem = main.loadMap();
+    // Rubricator, rubric and street lists, search history (depth 200) and the start list.
+    main.attachDirectory(db);
     if (g.folders.settings.empty())
         main.statusBar()->showMessage(QStringLiteral(
             "Папку настроек создать не удалось: настройки сохраняются в текущую папку"));
+    else if (!mapProblem.isEmpty())
+        main.statusBar()->showMessage(mapProblem);
 
     QApplication::restoreOverrideCursor();
     splash.setLoadingFinished();

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The banner picture of a card: the PNG stream found inside the ContactBanner blob (which
+// may carry other bytes before and after it), decoded with libpng to 8-bit RGBA.
+// A blob without a PNG signature, a damaged stream, or a picture larger than
+// kMaxBannerPixels gives an Error; the card is then shown without its picture.
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kalvor::firmlist {
+
+inline constexpr std::uint32_t kMaxBannerPixels = 4096u * 4096u;
+inline constexpr int kBadBanner = 1301;
+inline constexpr const char* kBadBannerMessage = "Некорректный формат баннера в базе!";
+
+struct BannerImage {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgba; // rows top to bottom, 4 bytes a pixel
+};
+
+Result<BannerImage> extractBannerPng(std::string_view blob);
+
+} // namespace kalvor::firmlist

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "directoryui/DirectoryDesk.h"
+
+#include "directory/SearchView.h"
+#include "directory/SqlQuote.h"
+#include "directoryui/CardLinks.h"
+#include "directoryui/CriteriaBar.h"
+#include "directoryui/FirmList.h"
+#include "directoryui/Rubricator.h"
+#include "platform/Cp1251.h"
+#include "platform/FileLookup.h"
+#include "rubrics/RubricList.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace kalvor::directoryui {
+namespace {
+
+QString uni(const std::string& cp1251Text) {
+    return QString::fromStdString(cp1251::toUtf8(cp1251Text));
+}
+
+std::string cp(const QString& s) {
+    return cp1251::fromUtf8(s.toStdString());
+}
+
+} // namespace
+
+// What the organisation search reports, shown on the desk's widgets.
+class TDirectoryDesk::View : public directory::SearchView {
+public:
+    explicit View(TDirectoryDesk& d) : d_(d) {}
+
+    void beforeListRun() override {
+        if (d_.rubricator_) d_.rubricator_->clearSelection();
+    }
+    void listFilled(const directory::TDataQuery&, bool startList) override {
+        d_.cards_->fill(d_.search_->list(), startList);
+        Q_EMIT d_.listChanged(d_.cards_->count());
+    }
+    void openCard(int row) override { d_.cards_->setOpen(d_.cards_->cardOfRow(row), true); }
+    void countCaptionChanged(const std::string& caption) override {
+        Q_EMIT d_.countCaptionChanged(uni(caption));
+    }
+    void titleChanged(const std::string& title) override {
+        d_.title_->setText(uni(title));
+        Q_EMIT d_.titleChanged(uni(title));
+    }
+    void nothingFoundShown(const std::string& text, const std::string& query) override {
+        d_.nothingText_->setText(uni(text));
+        d_.nothingQuery_->setText(uni(query));
+        d_.stack_->setCurrentWidget(d_.nothingFound_);
+    }
+    void nothingFoundHidden() override { d_.stack_->setCurrentWidget(d_.list_); }
+    void listRefined(const std::vector<int>&) override {
+        d_.cards_->reorder(d_.search_->list());
+        d_.list_->scrollToTop();
+    }
+    void currentRubricChanged(const std::string& name, std::int64_t) override {
+        Q_EMIT d_.currentRubricChanged(uni(name));
+    }
+
+private:
+    TDirectoryDesk& d_;
+};
+
+TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QWidget* owner,
+                               directory::RubricMarkerMap* markers)
+    : QObject(owner), db_(db), options_(std::move(options)) {
+    view_ = std::make_unique<View>(*this);
+    cards_ = std::make_unique<TFirmListModel>(db_, options_.transportSwitch);
+    // The widgets exist before the search reports anything to them.
+    sheet_ = new QWidget(owner);
+    sheet_->setObjectName(QStringLiteral("FirmSheet"));
+    rubricator_ = new TRubricator(owner);
+    list_ = new TFirmList(*cards_, sheet_);
+    title_ = new QLabel(sheet_);
+    title_->setObjectName(QStringLiteral("lbListTitle"));
+    search_ = std::make_unique<directory::TOrgSearch>(db_, view_.get(), markers);
+    panel_ = std::make_unique<directory::TCriteriaPanel>(*search_);
+    bar_ = new TCriteriaBar(*panel_, sheet_);
+
+    nothingFound_ = new QWidget(sheet_);
+    nothingFound_->setObjectName(QStringLiteral("pnNothingFound"));
+    nothingText_ = new QLabel(nothingFound_);
+    nothingText_->setWordWrap(true);
+    nothingQuery_ = new QLabel(nothingFound_);
+    nothingQuery_->setObjectName(QStringLiteral("lbQuery"));
+    nothingQuery_->setWordWrap(true);
+    auto* clear = new QPushButton(QStringLiteral("Очистить критерии поиска"), nothingFound_);
+    clear->setObjectName(QStringLiteral("btnClearCriteria"));
+    auto* nothingLayout = new QVBoxLayout(nothingFound_);
+    nothingLayout->addWidget(nothingText_);
+    nothingLayout->addWidget(nothingQuery_);
+    nothingLayout->addSpacing(21);
+    nothingLayout->addWidget(clear, 0, Qt::AlignLeft);
+    nothingLayout->addStretch();
+    connect(clear, &QPushButton::clicked, this, [this] {
+        panel_->clearCriteria();
+        bar_->showPanelTexts();
+    });
+
+    stack_ = new QStackedWidget(sheet_);
+    stack_->addWidget(list_);
+    stack_->addWidget(nothingFound_);
+    auto* layout = new QVBoxLayout(sheet_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(bar_);
+    layout->addWidget(title_);
+    layout->addWidget(stack_, 1);
+
+    connect(bar_, &TCriteriaBar::searchFailed, this, &TDirectoryDesk::statusMessage);
+    connect(bar_, &TCriteriaBar::rubricTextChanged, this,
+            [this](const QByteArray& text) { rubricator_->filter(text.toStdString()); });
+    connect(bar_, &TCriteriaBar::streetChosen, this, &TDirectoryDesk::fillHouses);
+    connect(rubricator_, &TRubricator::rubricSelected, this,
+            [this](const QByteArray& name) { rubricSearch(name.toStdString()); });
+    connect(rubricator_, &TRubricator::rubricClicked, this, [this](const QByteArray& name) {
+        report(panel_->chooseItem(directory::TCriteriaPanel::Box::Rubric, name.toStdString()));
+        bar_->showPanelTexts();
+        list_->setFocus();
+    });
+    connect(rubricator_, &TRubricator::formSwitched, this, [this] {
+        std::string name = panel_->text(directory::TCriteriaPanel::Box::Name);
+        if (!name.empty()) rubricator_->filter(name);
+    });
+    connect(list_, &TFirmList::linkActivated, this, &TDirectoryDesk::activateLink);
+    connect(list_, &TFirmList::favouriteWriteFailed, this, [this](const QString& m) {
+        Q_EMIT statusMessage(QStringLiteral("Избранное не сохранено: ") + m);
+    });
+    connect(cards_.get(), &TFirmListModel::problem, this, &TDirectoryDesk::statusMessage);
+    db_.SQLUndoRedo.OnUpdateControls = [this](directory::TSQLUndoRedo&) {
+        Q_EMIT historyChanged();
+    };
+}
+
+TDirectoryDesk::~TDirectoryDesk() {
+    db_.SQLUndoRedo.OnUpdateControls = nullptr;
+}
+
+QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem::path& folder) {
+    QStringList problems;
+    if (auto error = rubricator_->loadForm(form, folder); !error.isEmpty()) problems << error;
+    auto names = rubrics::readRubricList(resolveNoCase(folder, "Rubrics.klst"));
+    if (names)
+        bar_->setRubricItems(*names);
+    else
+        problems << QString::fromStdString(names.error().message);
+    directory::TDataQuery streets("Streets");
+    if (auto s = db_.runQuery(streets, "SELECT StreetName FROM Streets ORDER BY StreetName"); s) {
+        std::vector<std::string> items;
+        for (const auto& row : streets.rows())
+            if (row[0].asText() != "???") items.push_back(row[0].asText());
+        bar_->setStreetItems(items);
+    } else {
+        problems << QString::fromStdString(s.error().message);
+    }
+    return problems;
+}
+
+void TDirectoryDesk::fillHouses(const QByteArray& street) {
+    directory::TDataQuery houses("Houses");
+    auto sql = directory::formatSql(
+        "SELECT DISTINCT Addresses.House1 FROM Addresses, Streets WHERE (Addresses.Street1 = "
+        "Streets.StreetID) AND (Streets.StreetName = %s) ORDER BY Addresses.House1",
+        {directory::quoteSql(street.toStdString())});
+    std::vector<std::string> items;
+    if (auto s = db_.runQuery(houses, sql); s)
+        for (const auto& row : houses.rows())
+            items.push_back(row[0].asText());
+    bar_->setHouseItems(items);
+}
+
+void TDirectoryDesk::report(const Status& status) {
+    if (!status) Q_EMIT statusMessage(QString::fromStdString(status.error().message));
+}
+
+void TDirectoryDesk::showStartList() {
+    report(search_->showStartList());
+}
+
+void TDirectoryDesk::showFavourites() {
+    report(search_->showFavourites());
+}
+
+void TDirectoryDesk::rubricSearch(const std::string& rubric) {
+    bar_->searchTimer().stop();
+    panel_->clearCriteria();
+    bar_->showPanelTexts();
+    report(search_->searchByRubric(rubric, 0));
+}
+
+void TDirectoryDesk::back() {
+    db_.SQLUndoRedo.undo();
+}
+
+void TDirectoryDesk::forward() {
+    db_.SQLUndoRedo.redo();
+}
+
+bool TDirectoryDesk::canBack() const {
+    return db_.SQLUndoRedo.canUndo();
+}
+
+bool TDirectoryDesk::canForward() const {
+    return db_.SQLUndoRedo.canRedo();
+}
+
+QString TDirectoryDesk::backHint() const {
+    return uni(db_.SQLUndoRedo.undoHint());
+}
+
+QString TDirectoryDesk::forwardHint() const {
+    return uni(db_.SQLUndoRedo.redoHint());
+}
+
+void TDirectoryDesk::setFavouriteForCards(bool favourite, bool openOnly) {
+    Status first = Ok{};
+    for (int i = 0; i < cards_->count(); ++i) {
+        if (openOnly && !cards_->isOpen(i)) continue;
+        if (auto s = cards_->setFavourite(i, favourite); !s && first) first = s;
+    }
+    if (!first)
+        Q_EMIT statusMessage(QStringLiteral("Избранное не сохранено: ") +
+                             QString::fromStdString(first.error().message));
+}
+
+void TDirectoryDesk::clearFavourites() {
+    if (auto s = cards_->clearFavourites(); !s)
+        Q_EMIT statusMessage(QStringLiteral("Избранное не очищено: ") +
+                             QString::fromStdString(s.error().message));
+}
+
+void TDirectoryDesk::expandCards(bool open) {
+    cards_->setAllOpen(open);
+}
+
+void TDirectoryDesk::activateLink(const QString& href, int card) {
+    auto link = firmlist::splitLink(cp(href));
+    const std::string& scheme = link.scheme;
+    auto open = [this](const QUrl& url) {
+        if (links_)
+            links_->openUrl(url);
+        else
+            QDesktopServices::openUrl(url);
+    };
+    if (scheme == "rubric") {
+        rubricSearch(firmlist::rubricOfLink(link.value));
+    } else if (scheme == "address" || scheme == "station") {
+        auto where = firmlist::streetHouseOfLink(link.value);
+        if (!links_) {
+            Q_EMIT statusMessage(uni(where.street + ", " + where.house));
+        } else if (scheme == "address") {
+            links_->showAddress(where.street, where.house);
+        } else {
+            links_->showNearestStop(where.street, where.house);
+        }
+    } else if (scheme == "article") {
+        if (links_) links_->openArticle(link.value);
+    } else if (scheme == "mailto" || scheme == "http" || scheme == "https") {
+        open(QUrl(href));
+    } else if (scheme == "error") {
+        (void)card;
+        QUrl mail;
+        mail.setScheme(QStringLiteral("mailto"));
+        mail.setPath(QString::fromStdString(options_.informationMail));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("subject"),
+                           QStringLiteral("Обратная связь: Ошибка в справочнике."));
+        mail.setQuery(query);
+        open(mail);
+    } else {
+        open(QUrl(QStringLiteral("http://") + href));
+    }
+}
+
+} // namespace kalvor::directoryui

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The firm list: one card per organisation of the current list (TDataBase::RQuery), in the
+// order the organisation search gives. A card's head is built when it is first asked for,
+// its body when the card is opened (three card statements). Favourites are written through
+// the data module at once.
+#include "directory/DataBase.h"
+#include "directory/OrgSearch.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvor::directoryui {
+
+class TFirmListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        MarkupRole = Qt::UserRole + 1, // head, plus body when open (QString, HTML)
+        OpenRole,
+        ContactIdRole,
+        NumberRole, // 1-based number of the card when the list was filled
+        FilteredRole,
+        FavouriteRole,
+    };
+
+    TFirmListModel(directory::TDataBase& db, bool transportSwitch, QObject* parent = nullptr);
+
+    // Rebuilds the cards for the list (RQuery must hold its rows).
+    void fill(const std::vector<directory::ListEntry>& list, bool startList);
+    // The list after a refinement: same cards, new order, filtered marks.
+    void reorder(const std::vector<directory::ListEntry>& list);
+
+    int count() const { return static_cast<int>(cards_.size()); }
+    bool isOpen(int card) const;
+    void setOpen(int card, bool open);
+    void toggle(int card) { setOpen(card, !isOpen(card)); }
+    void setAllOpen(bool open);
+    std::int64_t contactId(int card) const;
+    int cardOfRow(int rqueryRow) const; // -1 when absent
+
+    // Head and body markup (UTF-8 HTML); the body is built on first use.
+    const std::string& head(int card) const;
+    const std::string& body(int card);
+    bool built(int card) const;
+    // The card's banner picture, null when it has none.
+    QImage banner(int card) const;
+    QColor background(int card) const;
+    bool isFavourite(int card) const;
+    bool hasComment(int card) const;
+
+    // Sets or clears the favourite of a card's organisation. The card shows the new state
+    // whatever happens; a failed write is returned (the caller reports it).
+    Status setFavourite(int card, bool favourite);
+    // Clears every favourite of the user table and of the cards.
+    Status clearFavourites();
+
+    // The text "Копировать в буфер" puts on the clipboard (UTF-8; empty when there is none).
+    // Builds the body first when the card was never opened.
+    std::string clipboardText(int card);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+Q_SIGNALS:
+    // A card could not show its banner or body; the text is for the user.
+    void problem(const QString& message);
+
+private:
+    struct Card {
+        int row = 0;
+        std::int64_t id = 0;
+        int number = 1;
+        bool startList = false;
+        bool filtered = false;
+        bool favourite = false;
+        bool open = false;
+        std::string lastComment;
+        mutable std::optional<std::string> head;
+        std::optional<std::string> body;
+        mutable bool bannerTried = false;
+        mutable QImage banner;
+    };
+    void changed(int card);
+    void dropText(Card& c);
+
+    directory::TDataBase& db_;
+    bool transport_;
+    std::vector<Card> cards_;
+};
+
+} // namespace kalvor::directoryui
