@@ -535,3 +535,29 @@ TEST(MapFile, FileDictionaryDuplicatesByCaseKeepTheFirstEntry) {
 
 } // namespace
 } // namespace kalvor::map
+
+namespace kalvor::map {
+namespace {
+
+// Every single byte of a small map of every type flipped in turn: the load never fails
+// outright, never keeps more objects than it counts, and never keeps more than the file has.
+TEST(MapFile, EveryFlippedByteGivesAConsistentMap) {
+    Bytes good = everyType().fileBytes();
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        Bytes bytes = good;
+        bytes[at] ^= 0xFF;
+        TMapData loaded;
+        TLoadReport report = load(loaded, bytes);
+        ASSERT_EQ(loaded.Header.ObjectCount, static_cast<std::int32_t>(loaded.Objects.size()))
+            << at;
+        ASSERT_LE(loaded.Objects.size(), 11u) << at;
+        for (const auto& o : loaded.Objects)
+            ASSERT_TRUE(o.Plane >= -64 && o.Plane <= 64) << at;
+        if (loaded.Objects.size() < 11 && report.Version == 14) {
+            ASSERT_FALSE(report.Clean()) << at;
+        }
+    }
+}
+
+} // namespace
+} // namespace kalvor::map
