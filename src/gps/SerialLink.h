@@ -31,8 +31,9 @@ public:
 
     // Bytes have arrived; `count` is how many are waiting. Called on the owner's thread.
     std::function<void(TkvSerialLink& sender, int count)> OnRxChar;
-    // The port closed by itself (device unplugged, line hung up). Called on the owner's thread
-    // after Active() has become false; not called for SetActive(false).
+    // The port closed by itself: the device was unplugged or hung up, or it could not be
+    // opened again after a change of device or speed. Called on the owner's thread after
+    // Active() has become false; not called for SetActive(false).
     std::function<void(TkvSerialLink& sender)> OnClosed;
 };
 

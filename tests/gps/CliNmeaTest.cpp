@@ -74,6 +74,7 @@ TEST(CliNmea, AMissingFileIsAnError) {
     const auto out = cli("/nonexistent/receiver.log");
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(out.text.find("cannot read"), std::string::npos);
+    EXPECT_EQ(cli("/tmp").status, 1);
     EXPECT_EQ(cli("").status, 2);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <regex>
 #include <stdexcept>
 
 namespace kalvor::gps {
@@ -267,7 +268,8 @@ TEST(NMEAManager, AThrowingHandlerIsLoggedAndTheStreamGoesOn) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("] [-] [TkvNMEAManager.OnMessageNMEA] <handler broke>"),
               std::string::npos);
-    EXPECT_EQ(log[0][0], '[');
+    EXPECT_TRUE(std::regex_search(log[0], std::regex(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\] )")))
+        << log[0];
     EXPECT_TRUE(nmea.State().HasPosition);
 }
 

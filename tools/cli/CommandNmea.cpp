@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -207,8 +208,9 @@ int runNmea(const std::vector<std::string>& args) {
         std::fprintf(stderr, "Usage: kalvor-cli nmea FILE [--check-crc] [--json]\n");
         return 2;
     }
+    std::error_code ec;
     std::ifstream in(files[0], std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(files[0], ec)) {
         std::fprintf(stderr, "kalvor-cli nmea: cannot read '%s'\n", files[0].c_str());
         return 1;
     }
