@@ -182,8 +182,8 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
                         if (progress % 100 == 0 && OnProgress) {
                             int pos = Header.ObjectCount <= 0
                                           ? 100
-                                          : static_cast<int>(
-                                                std::lround(100.0 * progress / Header.ObjectCount));
+                                          : static_cast<int>(std::nearbyint(100.0 * progress /
+                                                                            Header.ObjectCount));
                             OnProgress(std::clamp(pos, 0, 100));
                         }
                     }

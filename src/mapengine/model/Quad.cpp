@@ -30,7 +30,7 @@ void setRect(TORXMapObjectMem& o, float l, float t, float r, float b) {
 
 void textQuad(TORXMapObjectMem& o, const TORXMapText& t, const ITextMeasurer& measurer) {
     double m = t.Size >= 10 ? 1 : 100;
-    int heightPx = static_cast<int>(std::lround(t.Size * m));
+    int heightPx = static_cast<int>(std::nearbyint(t.Size * m));
     TTextExtent e = measurer.Measure(t.FontIndex, heightPx, t.Text);
     float w = static_cast<float>(e.Width / m), h = static_cast<float>(e.Height / m);
     TMapPoint anchor{t.X, t.Y};

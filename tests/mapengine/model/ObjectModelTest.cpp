@@ -99,6 +99,12 @@ TEST(ComputeQuad, SmallFontsAreMeasuredAtAHundredTimesTheirSize) {
     t.SetText(text);
     ComputeQuad(t, fake());
     expectPoint(t.Quad[2], 3, 2);
+
+    // The font height rounds halves to even: 12.5 gives 12 pixels.
+    t.text()->Size = 12.5f;
+    t.text()->Text = "ab";
+    ComputeQuad(t, fake());
+    expectPoint(t.Quad[2], 12, 12);
 }
 
 TEST(ComputeQuad, GroupOfGroupsTakesTheLeavesWidenedByTheOuterPenOnly) {
