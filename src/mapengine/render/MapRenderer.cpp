@@ -142,7 +142,7 @@ void TMapRenderer::ResumeDrawing() {
 void TMapRenderer::resizeBuffer(bool keepPixels) {
     const QSize size(std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight()));
     if (buffer_.size() == size) return;
-    QImage next(size, QImage::Format_RGB32);
+    QImage next(size, QImage::Format_ARGB32_Premultiplied);
     if (keepPixels && !buffer_.isNull() && !next.isNull()) {
         const int w = std::min(size.width(), buffer_.width()) * 4;
         for (int y = 0; y < std::min(size.height(), buffer_.height()); ++y)

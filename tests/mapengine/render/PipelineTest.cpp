@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kalvor::test {
 namespace {
 
@@ -209,6 +211,33 @@ TEST(Pipeline, NothingIsDrawnWhileSuspendedAndTheBufferStaysDirty) {
     EXPECT_TRUE(s.renderer().Dirty());
     s.renderer().ResumeDrawing();
     EXPECT_EQ(s.calls(TDrawOp::Polygon).size(), 1u);
+}
+
+TEST(Pipeline, AnUnusableScaleNeverReachesTheDrawing) {
+    RenderScene s;
+    s.add(RenderScene::rect(10, 10, 50, 50));
+    s.draw();
+    for (const double bad : {0.0, -5.0, std::nan("")}) {
+        EXPECT_FALSE(s.view.View().SetScale(bad)) << bad;
+        EXPECT_FALSE(s.view.View().RestoreView(bad, 0, 0)) << bad;
+    }
+    EXPECT_DOUBLE_EQ(s.view.View().Scale(), 100);
+    s.rec().Calls.clear();
+    s.renderer().MarkDirty();
+    EXPECT_TRUE(s.renderer().FullRedraw());
+    EXPECT_EQ(s.calls(TDrawOp::Polygon).size(), 1u);
+}
+
+TEST(Pipeline, RedrawObjectRedrawsOnlyItsRectangle) {
+    RenderScene s;
+    const int i = s.add(RenderScene::rect(10, 10, 50, 40));
+    s.add(RenderScene::rect(120, 120, 180, 180));
+    s.draw();
+    s.rec().Calls.clear();
+    const QRect r = s.renderer().RedrawObject(i);
+    EXPECT_EQ(r, QRect(QPoint(8, 8), QPoint(52, 42)));
+    EXPECT_EQ(s.calls(TDrawOp::Polygon).size(), 1u);
+    EXPECT_TRUE(s.renderer().RedrawObject(99).isNull());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // built independently, with their tolerance stated.
 #include "RenderScene.h"
 
+#include "mapengine/render/QtDrawObject.h"
+
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <set>
@@ -175,6 +177,29 @@ TEST(Golden, PlainModeNeverBlendsWhileFullSmoothingDoes) {
         else
             EXPECT_GT(colours.size(), 4u) << aa;
     }
+}
+
+TEST(Golden, FontsOfTheSameSizeButAnotherFaceAreNotConfused) {
+    // The adapter caches fonts by their whole description: a second face at the same height
+    // must not reuse the first one's font.
+    auto drawWith = [](const char* face, render::TQtDrawObject& dc, QImage& image) {
+        image.fill(Qt::white);
+        dc.Bind(&image);
+        dc.TextFace = face;
+        dc.TextHeight = 30;
+        dc.TextColor = render::clBlack;
+        dc.Brush.Style = render::bsClear;
+        dc.Text(2, 2, false, "Wakf", 0);
+        dc.Unbind();
+    };
+    render::TQtDrawObject dc;
+    QImage sans(120, 40, QImage::Format_RGB32), serif(120, 40, QImage::Format_RGB32),
+        sansAgain(120, 40, QImage::Format_RGB32);
+    drawWith("Arial Cyr", dc, sans);
+    drawWith("Times New Roman Cyr", dc, serif);
+    drawWith("Arial Cyr", dc, sansAgain);
+    EXPECT_NE(sans, serif);
+    EXPECT_EQ(sans, sansAgain);
 }
 
 } // namespace
