@@ -32,9 +32,10 @@ bool TMemoryStream::Seek(std::int64_t position) {
 
 Result<TFileStream> TFileStream::Open(const std::filesystem::path& path, TOpenMode mode) {
     std::FILE* f = std::fopen(path.c_str(), mode == TOpenMode::Read ? "rb" : "wb");
-    if (!f)
-        return Error{errno ? errno : 1,
-                     "cannot open " + path.string() + ": " + std::strerror(errno)};
+    if (!f) {
+        const int code = errno ? errno : EIO;
+        return Error{code, "cannot open " + path.string() + ": " + std::strerror(code)};
+    }
     return TFileStream(f);
 }
 
