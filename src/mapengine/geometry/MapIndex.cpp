@@ -46,82 +46,16 @@ void TOrxMapIndex::Clear() {
     std::fill(slot_.begin(), slot_.end(), 0u);
     cells_.clear();
     result_.clear();
-    boxes_.clear();
     stamps_.clear();
+    maxReach_ = 0;
+    anywhere_.clear();
 }
 
 void TOrxMapIndex::Rebuild() {
     Clear();
     if (!enabled_ || !objects_) return;
-    boxes_.resize(objects_->size());
     stamps_.assign(objects_->size(), 0);
     for (std::size_t i = 0; i < objects_->size(); ++i) addObject(static_cast<int>(i), false);
-}
-
-void TOrxMapIndex::setBox(int i) {
-    const auto n = static_cast<std::size_t>(i);
-    if (boxes_.size() <= n) boxes_.resize(n + 1), stamps_.resize(n + 1, 0);
-    const TORXMapObjectMem& o = (*objects_)[n];
-    const TWorldRect b = QuadBounds(o);
-    TIndexedBox& k = boxes_[n];
-    k.MinX = b.MinX, k.MinY = b.MinY, k.MaxX = b.MaxX, k.MaxY = b.MaxY;
-    k.Reach = std::max(o.Height, 0.0f);
-    k.Reject = TIndexedBox::Area;
-    if (o.ObjType == cLine || o.ObjType == cBezier) {
-        k.Reject = TIndexedBox::Line;
-        k.Reach += std::max(o.Pen.Width, 0.0f) / 2;
-    } else if (o.ObjType == cZametka) {
-        k.Reject = TIndexedBox::Anywhere; // an icon reaches past its anchor
-    }
-    if (!std::isfinite(k.Reach)) k.Reject = TIndexedBox::Anywhere;
-}
-
-bool TOrxMapIndex::MayHit(int i, double x, double y, double lineMargin) const {
-    const TIndexedBox& k = boxes_[static_cast<std::size_t>(i)];
-    if (k.Reject == TIndexedBox::Anywhere) return true;
-    const double reach = k.Reach + (k.Reject == TIndexedBox::Line ? lineMargin : 0.0);
-    const double rx = reach + (k.MinX == k.MaxX ? 1 : 0), ry = reach + (k.MinY == k.MaxY ? 1 : 0);
-    return x >= k.MinX - rx && x <= k.MaxX + rx && y >= k.MinY - ry && y <= k.MaxY + ry;
-}
-
-std::uint32_t TOrxMapIndex::nextEpoch() {
-    if (++epoch_ == 0) { // wrapped: forget every old stamp
-        std::fill(stamps_.begin(), stamps_.end(), 0u);
-        epoch_ = 1;
-    }
-    return epoch_;
-}
-
-TCellRect TOrxMapIndex::queryCells(double x1, double y1, double x2, double y2, int widen) const {
-    const int c1 = ColumnOf(std::min(x1, x2)), c2 = ColumnOf(std::max(x1, x2));
-    const int r1 = RowOf(std::min(y1, y2)), r2 = RowOf(std::max(y1, y2));
-    return {std::max(c1 - widen, 0), std::max(r1 - widen, 0), std::min(c2 + widen, cols_ - 1),
-            std::min(r2 + widen, rows_ - 1)};
-}
-
-void TOrxMapIndex::QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out) {
-    out.clear();
-    if (!enabled_) return;
-    const double left = std::min(x1, x2), right = std::max(x1, x2);
-    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
-    // Rounding to cells is monotonic, so a box meeting the rectangle shares a cell with it:
-    // no widening is needed.
-    const TCellRect r = queryCells(left, top, right, bottom, 0);
-    const std::uint32_t epoch = nextEpoch();
-    for (int c = r.Left; c <= r.Right; ++c)
-        for (int row = r.Top; row <= r.Bottom; ++row) {
-            const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + row];
-            if (s == 0) continue;
-            for (std::int32_t i : cells_[s - 1]) {
-                if (static_cast<std::size_t>(i) >= stamps_.size()) continue; // not in the list
-                auto& stamp = stamps_[static_cast<std::size_t>(i)];
-                if (stamp == epoch) continue;
-                stamp = epoch;
-                const TIndexedBox& k = boxes_[static_cast<std::size_t>(i)];
-                if (k.MaxX >= left && k.MinX <= right && k.MaxY >= top && k.MinY <= bottom) out.push_back(i);
-            }
-        }
-    std::sort(out.begin(), out.end());
 }
 
 int TOrxMapIndex::ColumnOf(double x) const {
@@ -146,6 +80,21 @@ TCellRect TOrxMapIndex::CellRectOf(int i) const {
     return CellRectOf((*objects_)[static_cast<std::size_t>(i)]);
 }
 
+TCellRect TOrxMapIndex::queryCells(double x1, double y1, double x2, double y2, int widen) const {
+    const int c1 = ColumnOf(std::min(x1, x2)), c2 = ColumnOf(std::max(x1, x2));
+    const int r1 = RowOf(std::min(y1, y2)), r2 = RowOf(std::max(y1, y2));
+    return {std::max(c1 - widen, 0), std::max(r1 - widen, 0), std::min(c2 + widen, cols_ - 1),
+            std::min(r2 + widen, rows_ - 1)};
+}
+
+std::uint32_t TOrxMapIndex::nextEpoch() {
+    if (++epoch_ == 0) { // wrapped: forget every old stamp
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
+        epoch_ = 1;
+    }
+    return epoch_;
+}
+
 TOrxMapIndex::Cell* TOrxMapIndex::cellAt(int column, int row) {
     std::uint32_t& s = slot_[static_cast<std::size_t>(column) * rows_ + row];
     if (s == 0) {
@@ -161,39 +110,72 @@ const TOrxMapIndex::Cell* TOrxMapIndex::findCell(int column, int row) const {
     return s == 0 ? nullptr : &cells_[s - 1];
 }
 
+TCellEntry TOrxMapIndex::entryOf(int i) const {
+    TCellEntry e;
+    e.Index = i;
+    if (!objects_ || static_cast<std::size_t>(i) >= objects_->size()) return e; // Anywhere
+    const TORXMapObjectMem& o = (*objects_)[static_cast<std::size_t>(i)];
+    const TWorldRect b = QuadBounds(o);
+    e.MinX = b.MinX, e.MinY = b.MinY, e.MaxX = b.MaxX, e.MaxY = b.MaxY;
+    float reach = std::max(o.Height, 0.0f);
+    e.Reject = TCellEntry::Area;
+    if (o.ObjType == cLine || o.ObjType == cBezier) {
+        e.Reject = TCellEntry::Line;
+        reach += std::max(o.Pen.Width, 0.0f) / 2;
+    } else if (o.ObjType == cZametka) {
+        e.Reject = TCellEntry::Anywhere; // an icon reaches past its anchor
+    }
+    e.ReachX = reach + (b.MinX == b.MaxX ? 1 : 0);
+    e.ReachY = reach + (b.MinY == b.MaxY ? 1 : 0);
+    if (!std::isfinite(e.ReachX) || !std::isfinite(e.ReachY)) e.Reject = TCellEntry::Anywhere;
+    return e;
+}
+
+void TOrxMapIndex::noteEntry(const TCellEntry& entry) {
+    if (entry.Reject != TCellEntry::Anywhere) {
+        maxReach_ = std::max({maxReach_, entry.ReachX, entry.ReachY});
+        return;
+    }
+    const auto same = [&](const TCellEntry& e) { return e.Index == entry.Index; };
+    auto it = std::find_if(anywhere_.begin(), anywhere_.end(), same);
+    if (it == anywhere_.end()) anywhere_.push_back(entry);
+    else *it = entry;
+}
+
+void TOrxMapIndex::addEntry(Cell& cell, const TCellEntry& entry, bool checkRepeats) {
+    if (checkRepeats &&
+        std::any_of(cell.begin(), cell.end(), [&](const TCellEntry& e) { return e.Index == entry.Index; }))
+        return;
+    if (cell.size() == cell.capacity()) // grow in steps of a tenth of the cell size, less one
+        cell.reserve(cell.capacity() + static_cast<std::size_t>(std::max(cellW_ / 10 - 1, 1)));
+    cell.push_back(entry);
+}
+
 void TOrxMapIndex::AddObject(int i) {
     if (enabled_ && objects_ && i >= 0 && static_cast<std::size_t>(i) < objects_->size()) addObject(i, true);
 }
 
 void TOrxMapIndex::addObject(int i, bool checkRepeats) {
-    setBox(i);
+    if (stamps_.size() <= static_cast<std::size_t>(i)) stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
+    const TCellEntry entry = entryOf(i);
+    noteEntry(entry);
     const TCellRect r = CellRectOf((*objects_)[static_cast<std::size_t>(i)]);
     for (int c = r.Left; c <= r.Right; ++c)
-        for (int row = r.Top; row <= r.Bottom; ++row) {
-            Cell& cell = *cellAt(c, row);
-            if (checkRepeats && std::find(cell.begin(), cell.end(), i) != cell.end()) continue;
-            if (cell.size() == cell.capacity()) // grow in steps of a tenth of the cell size, less one
-                cell.reserve(cell.capacity() + static_cast<std::size_t>(std::max(cellW_ / 10 - 1, 1)));
-            cell.push_back(i);
-        }
+        for (int row = r.Top; row <= r.Bottom; ++row) addEntry(*cellAt(c, row), entry, checkRepeats);
 }
 
 void TOrxMapIndex::AddToCell(int column, int row, int i) {
     if (i < 0) return;
-    if (boxes_.size() <= static_cast<std::size_t>(i)) { // known to no walk yet: never rejected by box
-        boxes_.resize(static_cast<std::size_t>(i) + 1);
-        stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
-    }
+    if (stamps_.size() <= static_cast<std::size_t>(i)) stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
     column = std::clamp(column, 0, cols_ - 1);
     row = std::clamp(row, 0, rows_ - 1);
-    Cell& cell = *cellAt(column, row);
-    if (std::find(cell.begin(), cell.end(), i) != cell.end()) return;
-    if (cell.size() == cell.capacity())
-        cell.reserve(cell.capacity() + static_cast<std::size_t>(std::max(cellW_ / 10 - 1, 1)));
-    cell.push_back(i);
+    const TCellEntry entry = entryOf(i);
+    noteEntry(entry);
+    addEntry(*cellAt(column, row), entry, true);
 }
 
 void TOrxMapIndex::RemoveFromCells(const TCellRect& cells, int i) {
+    std::erase_if(anywhere_, [&](const TCellEntry& e) { return e.Index == i; });
     const int left = std::max(cells.Left, 0), right = std::min(cells.Right, cols_ - 1);
     const int top = std::max(cells.Top, 0), bottom = std::min(cells.Bottom, rows_ - 1);
     for (int c = left; c <= right; ++c)
@@ -201,31 +183,29 @@ void TOrxMapIndex::RemoveFromCells(const TCellRect& cells, int i) {
             const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + r];
             if (s == 0) continue;
             Cell& cell = cells_[s - 1];
-            auto it = std::find(cell.begin(), cell.end(), i);
+            auto it = std::find_if(cell.begin(), cell.end(), [&](const TCellEntry& e) { return e.Index == i; });
             if (it != cell.end()) cell.erase(it);
         }
 }
 
 void TOrxMapIndex::ShiftDown(int i) {
     if (!enabled_) return;
-    if (i >= 0 && static_cast<std::size_t>(i) < boxes_.size()) { // the deleted object's slot
-        boxes_.erase(boxes_.begin() + i);
-        stamps_.erase(stamps_.begin() + i);
-    }
     for (Cell& cell : cells_)
-        for (std::int32_t& v : cell)
-            if (v >= i) --v;
+        for (TCellEntry& e : cell)
+            if (e.Index >= i) --e.Index;
+    for (TCellEntry& e : anywhere_)
+        if (e.Index >= i) --e.Index;
 }
 
 void TOrxMapIndex::ShiftUp(int i) {
     if (!enabled_) return;
-    if (i >= 0 && static_cast<std::size_t>(i) <= boxes_.size()) { // a slot for the new object
-        boxes_.insert(boxes_.begin() + i, TIndexedBox{});
-        stamps_.insert(stamps_.begin() + i, 0u);
-    }
+    std::size_t top = stamps_.size();
     for (Cell& cell : cells_)
-        for (std::int32_t& v : cell)
-            if (v >= i) ++v;
+        for (TCellEntry& e : cell)
+            if (e.Index >= i) top = std::max(top, static_cast<std::size_t>(++e.Index) + 1);
+    for (TCellEntry& e : anywhere_)
+        if (e.Index >= i) ++e.Index;
+    stamps_.resize(top, 0);
 }
 
 const std::vector<std::int32_t>& TOrxMapIndex::Query(double x1, double y1, double x2, double y2) {
@@ -235,15 +215,29 @@ const std::vector<std::int32_t>& TOrxMapIndex::Query(double x1, double y1, doubl
     for (int c = range.Left; c <= range.Right; ++c)
         for (int r = range.Top; r <= range.Bottom; ++r) {
             const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + r];
-            if (s != 0) result_.insert(result_.end(), cells_[s - 1].begin(), cells_[s - 1].end());
+            if (s != 0)
+                for (const TCellEntry& e : cells_[s - 1]) result_.push_back(e.Index);
         }
     std::sort(result_.begin(), result_.end());
     return result_;
 }
 
+void TOrxMapIndex::QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out) {
+    out.clear();
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    // Rounding to cells is monotonic, so a box meeting the rectangle shares a cell with it:
+    // no widening is needed.
+    walk(left, top, right, bottom, 0, [&](const TCellEntry& e) { return e.Meets(left, top, right, bottom); },
+         [&](std::int32_t i) { out.push_back(i); });
+    std::sort(out.begin(), out.end());
+}
+
 std::vector<std::int32_t> TOrxMapIndex::CellEntries(int column, int row) const {
-    const Cell* cell = findCell(column, row);
-    return cell ? *cell : std::vector<std::int32_t>{};
+    std::vector<std::int32_t> out;
+    if (const Cell* cell = findCell(column, row))
+        for (const TCellEntry& e : *cell) out.push_back(e.Index);
+    return out;
 }
 
 std::size_t TOrxMapIndex::EntryCount() const {

@@ -5,31 +5,49 @@
 // object list) of the objects whose quad box reaches it. Coordinates beyond the grid land in
 // the border cells, so nothing is ever lost.
 //
-// The index stores list indices, never pointers: whoever inserts, deletes or reorders
-// objects must call AddObject / RemoveFromCells / ShiftUp / ShiftDown (or Rebuild).
+// Each cell entry carries a copy of its object's box, so that walks reject far objects
+// without touching the records (a cell is read front to back, the records are not).
+//
+// The index stores list indices, never pointers: whoever inserts, deletes, changes or
+// reorders objects must call AddObject / RemoveFromCells / ShiftUp / ShiftDown (or Rebuild).
 // The object list is not owned; it must outlive the index or be replaced by SetObjects.
 //
-// A disabled index holds nothing, and Query on it returns an empty result (never the result
-// of an earlier query).
+// A disabled index holds nothing, and every query on it returns an empty result (never the
+// result of an earlier query).
 #include "mapengine/model/MapObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace kalvor::map {
 
-// What the index keeps of each object for quick rejection: the box of its quad, and how far
-// beyond that box a click can still hit it (see HitTestObject).
-struct TIndexedBox {
-    enum Kind : std::uint8_t { Area, Line, Anywhere };
-    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // the quad's box
-    float Reach = 0; // height (and half the pen width of lines); an axis without extent adds 1
-    Kind Reject = Anywhere; // Line: the click tolerance adds to Reach; Anywhere: never rejected by box
-};
-
 struct TCellRect {
     int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
     friend bool operator==(const TCellRect&, const TCellRect&) = default;
+};
+
+// One entry of a cell: the object's list index and its quad box, with how far beyond the
+// box a click can still hit it (see HitTestObject).
+struct TCellEntry {
+    enum Kind : std::uint8_t { Area, Line, Anywhere };
+    std::int32_t Index = -1;
+    Kind Reject = Anywhere; // Line: the click margin adds to the reach; Anywhere: never rejected
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // the quad's box
+    float ReachX = 0, ReachY = 0; // height (lines: + half the pen width); an axis without extent adds 1
+
+    // Whether a click at (x, y) may hit the object; false means the exact test cannot.
+    // Single precision: `slack` must cover its rounding (see ForEachPossibleHit).
+    bool MayHit(float x, float y, float lineMargin, float slack) const {
+        if (Reject == Anywhere) return true;
+        const float rx = ReachX + slack + (Reject == Line ? lineMargin : 0.0f);
+        const float ry = ReachY + slack + (Reject == Line ? lineMargin : 0.0f);
+        return x >= MinX - rx && x <= MaxX + rx && y >= MinY - ry && y <= MaxY + ry;
+    }
+    bool Meets(double left, double top, double right, double bottom) const {
+        return MaxX >= left && MinX <= right && MaxY >= top && MinY <= bottom;
+    }
 };
 
 class TOrxMapIndex {
@@ -75,8 +93,8 @@ public:
 
     // The candidates of a world rectangle (corners in any order): the entries of every cell
     // the rectangle reaches, widened by one cell on every side, sorted ascending. An object
-    // spanning several cells appears once per cell: walk with SkipRepeats-style loops (or
-    // ForEachCandidate). Disabled: an empty result. Returns the result.
+    // spanning several cells appears once per cell: walk with ForEachCandidate. Returns the
+    // result.
     const std::vector<std::int32_t>& Query(double x1, double y1, double x2, double y2);
     const std::vector<std::int32_t>& Result() const { return result_; }
 
@@ -88,47 +106,81 @@ public:
             if (i != last) fn(last = i);
     }
 
-    // Fast paths beside Query, for callers that need no repeats and no sorted candidates.
-    // ForEachDistinct calls fn(index) once for every object of the cells Query would walk
-    // (the rectangle widened by one cell), in no particular order.
+    // Fast paths beside Query, for callers that want no repeats. Each reports an object once.
+    //
+    // Calls fn(index), in no particular order, for every object of the cells around (x, y)
+    // (the cells Query would walk) that a click there may hit: its box widened by its reach,
+    // and lines also by `lineMargin` world units, holds the point. Only the cells within the
+    // largest reach of the point are read; objects without a box bound (notes) are kept
+    // aside and checked against the full range.
+    template <class Fn>
+    void ForEachPossibleHit(double x, double y, double lineMargin, Fn&& fn) {
+        if (!enabled_) return;
+        const TCellRect full = queryCells(x, y, x, y, 1);
+        const double m = maxReach_ + lineMargin;
+        TCellRect near = queryCells(x - m, y - m, x + m, y + m, 0);
+        near = {std::max(near.Left, full.Left), std::max(near.Top, full.Top), std::min(near.Right, full.Right),
+                std::min(near.Bottom, full.Bottom)};
+        // Compared in single precision with a slack of a few units in the last place of the
+        // largest magnitude involved, so nothing the exact (double) test takes is rejected.
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y), fm = static_cast<float>(lineMargin);
+        const float slack = 0.01f + 1e-6f * static_cast<float>(std::max(std::abs(x), std::abs(y)) + m);
+        const std::uint32_t epoch = walkCells(near, [&](const TCellEntry& e) {
+            return e.Reject != TCellEntry::Anywhere && e.MayHit(fx, fy, fm, slack);
+        }, fn);
+        for (const TCellEntry& e : anywhere_) {
+            const TCellRect r{ColumnOf(e.MinX), RowOf(e.MinY), ColumnOf(e.MaxX), RowOf(e.MaxY)};
+            if (r.Right < full.Left || r.Left > full.Right || r.Bottom < full.Top || r.Top > full.Bottom) continue;
+            auto& stamp = stamps_[static_cast<std::size_t>(e.Index)];
+            if (stamp != epoch) stamp = epoch, fn(e.Index);
+        }
+    }
+    // Calls fn(index), in no particular order, for every object of the cells Query would walk.
     template <class Fn>
     void ForEachDistinct(double x1, double y1, double x2, double y2, Fn&& fn) {
-        if (!enabled_) return;
-        const TCellRect r = queryCells(x1, y1, x2, y2, 1);
+        walk(x1, y1, x2, y2, 1, [](const TCellEntry&) { return true; }, fn);
+    }
+    // The objects whose quad box meets the rectangle (corners in any order), ascending: the
+    // objects of a view (widen the rectangle for anything drawn beyond its quad).
+    void QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out);
+
+    // Indices held by one cell (for tests and diagnostics); empty for a cell outside the grid.
+    std::vector<std::int32_t> CellEntries(int column, int row) const;
+    std::size_t EntryCount() const; // sum over all cells
+
+private:
+    using Cell = std::vector<TCellEntry>;
+    Cell* cellAt(int column, int row); // creates the cell on first use
+    const Cell* findCell(int column, int row) const;
+    void addObject(int i, bool checkRepeats);
+    void addEntry(Cell& cell, const TCellEntry& entry, bool checkRepeats);
+    void noteEntry(const TCellEntry& entry);
+    TCellEntry entryOf(int i) const;
+    void allocate();
+    TCellRect queryCells(double x1, double y1, double x2, double y2, int widen) const;
+    std::uint32_t nextEpoch();
+
+    // Visits the cells of a rectangle widened by `widen` cells; fn(index) for every entry
+    // that `keep` accepts, once per object (a stamp per object marks the ones seen).
+    template <class Keep, class Fn>
+    void walk(double x1, double y1, double x2, double y2, int widen, Keep&& keep, Fn&& fn) {
+        if (enabled_) walkCells(queryCells(x1, y1, x2, y2, widen), keep, fn);
+    }
+    template <class Keep, class Fn>
+    std::uint32_t walkCells(const TCellRect& r, Keep&& keep, Fn&& fn) {
         const std::uint32_t epoch = nextEpoch();
         for (int c = r.Left; c <= r.Right; ++c)
             for (int row = r.Top; row <= r.Bottom; ++row) {
                 const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + row];
                 if (s == 0) continue;
-                for (std::int32_t i : cells_[s - 1]) {
-                    if (static_cast<std::size_t>(i) >= stamps_.size()) continue; // not in the list
-                    auto& stamp = stamps_[static_cast<std::size_t>(i)];
-                    if (stamp != epoch) stamp = epoch, fn(i);
+                for (const TCellEntry& e : cells_[s - 1]) {
+                    if (!keep(e)) continue;
+                    auto& stamp = stamps_[static_cast<std::size_t>(e.Index)];
+                    if (stamp != epoch) stamp = epoch, fn(e.Index);
                 }
             }
+        return epoch;
     }
-    // The objects whose quad box meets the rectangle (corners in any order), each once,
-    // ascending: the objects of a view. Empty while disabled.
-    void QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out);
-    // The kept box of object i (valid while enabled and i is in the list).
-    const TIndexedBox& Box(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
-    // Whether (x, y) lies within object i's box widened by its reach and `lineMargin` for
-    // lines; false means the exact test cannot hit either.
-    bool MayHit(int i, double x, double y, double lineMargin) const;
-
-    // Entries of one cell (for tests and diagnostics); empty for a cell outside the grid.
-    std::vector<std::int32_t> CellEntries(int column, int row) const;
-    std::size_t EntryCount() const; // sum over all cells
-
-private:
-    using Cell = std::vector<std::int32_t>;
-    Cell* cellAt(int column, int row);         // creates the cell on first use
-    const Cell* findCell(int column, int row) const;
-    void addObject(int i, bool checkRepeats);
-    void allocate();
-    void setBox(int i);
-    TCellRect queryCells(double x1, double y1, double x2, double y2, int widen) const;
-    std::uint32_t nextEpoch();
 
     const TOrxMapList* objects_;
     bool enabled_ = false;
@@ -139,10 +191,13 @@ private:
     std::vector<std::uint32_t> slot_;
     std::vector<Cell> cells_;
     std::vector<std::int32_t> result_;
-    // Per object (by list index): its kept box, and the stamp of the last walk that saw it.
-    std::vector<TIndexedBox> boxes_;
+    // The stamp of the last walk that reported each index (sized past every stored index).
     std::vector<std::uint32_t> stamps_;
     std::uint32_t epoch_ = 0;
+    // The largest reach of any entry added since the last Clear (an upper bound), and the
+    // entries that have none (notes), which are also in their cells.
+    float maxReach_ = 0;
+    std::vector<TCellEntry> anywhere_;
 };
 
 } // namespace kalvor::map

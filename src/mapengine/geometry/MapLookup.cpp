@@ -87,11 +87,11 @@ bool TMapLookup::CollectHits(double x, double y) {
             // records; a host that may raise heights in the 3D view switches that off.
             const bool boxReject = !(context.View3DActive() && OnHeightObject);
             const double lineMargin = options_.ZoneFindLine * 100.0 / scale / 2;
-            index_.ForEachDistinct(x, y, x, y, [&](std::int32_t i) {
-                if (static_cast<std::size_t>(i) >= objects.size()) return;
-                if (boxReject && !index_.MayHit(i, x, y, lineMargin)) return;
-                consider(i);
-            });
+            auto visit = [&](std::int32_t i) {
+                if (static_cast<std::size_t>(i) < objects.size()) consider(i);
+            };
+            if (boxReject) index_.ForEachPossibleHit(x, y, lineMargin, visit);
+            else index_.ForEachDistinct(x, y, x, y, visit);
         } else {
             for (std::size_t i = 0; i < objects.size(); ++i) consider(static_cast<int>(i));
         }

@@ -97,7 +97,7 @@ public:
     // --- Keeping indices in step with the object list ---
     void ObjectInserted(int index);              // a record now sits at index
     void ObjectDeleted(int index, const TCellRect& oldCells); // before: its cells
-    void ObjectChanged(int index, const TCellRect& oldCells); // its shape or quad changed
+    void ObjectChanged(int index, const TCellRect& oldCells); // shape, quad, height or pen changed
     void ObjectsReplaced();                      // the whole list changed (loading)
     // Empties the map (objects, dictionaries, header), the index and every list here, and
     // resets the view (see TViewGeometry::ResetView).

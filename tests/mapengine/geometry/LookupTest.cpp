@@ -208,13 +208,16 @@ TEST_P(Lookup, DepthHookPutsTheNearestBlockLast) {
     EXPECT_EQ(lookup.Candidates(), (std::vector<int>{2, 1, 0}));
 }
 
-// The index (with its quick box rejection) and a scan of the whole list pick the same objects.
-TEST(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
+// The index (with its quick box rejection and its narrowed walk) and a scan of the whole list
+// pick the same objects, also after inserts and deletes, on coarse and fine grids.
+class LookupIndexed : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(CellSizes, LookupIndexed, ::testing::Values(100, 1000));
+
+TEST_P(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> coord(-3000, 3000), size(0, 300);
     std::uniform_int_distribution<int> kind(0, 4), plane(-2, 2);
-    TMapData map;
-    for (int k = 0; k < 400; ++k) {
+    auto randomObject = [&] {
         const float x = coord(rng), y = coord(rng), w = size(rng), h = size(rng);
         TORXMapObjectMem o;
         switch (kind(rng)) {
@@ -224,20 +227,39 @@ TEST(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
         case 3: o = note(x, y); break;
         default: o = rect(x, y, x + w, y + h, 1, plane(rng)); o.Height = size(rng) / 10;
         }
-        map.Objects.push_back(std::move(o));
-    }
+        return o;
+    };
+    TMapData map;
+    for (int k = 0; k < 400; ++k) map.Objects.push_back(randomObject());
     TViewGeometry view;
     tOrxMapOptions options;
     TMapLookup indexed(map, view, options), scanned(map, view, options);
+    ASSERT_TRUE(indexed.SetIndexSize(GetParam()));
     indexed.SetUseIndex(true);
-    for (double scale : {20.0, 100.0, 800.0}) {
-        view.SetScale(scale);
-        for (int k = 0; k < 2000; ++k) {
-            const float x = coord(rng), y = coord(rng);
-            ASSERT_EQ(indexed.FindObjectAt(x, y), scanned.FindObjectAt(x, y)) << x << "," << y << " @" << scale;
-            ASSERT_EQ(indexed.Candidates(), scanned.Candidates()) << x << "," << y << " @" << scale;
+    auto compare = [&](const char* when) {
+        for (double scale : {20.0, 100.0, 800.0}) {
+            view.SetScale(scale);
+            for (int k = 0; k < 700; ++k) {
+                const float x = coord(rng), y = coord(rng);
+                ASSERT_EQ(indexed.FindObjectAt(x, y), scanned.FindObjectAt(x, y)) << when << " " << x << "," << y;
+                ASSERT_EQ(indexed.Candidates(), scanned.Candidates()) << when << " " << x << "," << y;
+            }
+        }
+    };
+    compare("built");
+    for (int step = 0; step < 150; ++step) {
+        const int n = static_cast<int>(map.Objects.size());
+        const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        if (step % 2) {
+            const TCellRect cells = indexed.Index().CellRectOf(i);
+            map.Objects.erase(map.Objects.begin() + i);
+            indexed.ObjectDeleted(i, cells);
+        } else {
+            map.Objects.insert(map.Objects.begin() + i, randomObject());
+            indexed.ObjectInserted(i);
         }
     }
+    compare("edited");
 }
 
 TEST(LookupIndexSize, BelowOneHundredIsRefusedAndOthersRoundDown) {
