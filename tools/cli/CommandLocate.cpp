@@ -33,7 +33,8 @@ std::optional<double> parseReal(const std::string& text) {
     double value = 0;
     const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
     auto r = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -43,16 +44,19 @@ bool loadMap(const std::vector<std::string>& args, map::TMapData& data) {
     const EditionPaths paths = editionPaths(args);
     auto found = findNoCase(paths.database, "Data.kdb");
     if (!found) {
-        std::cerr << "map file " << resolveNoCase(paths.database, "Data.kdb").string() << " is missing\n";
+        std::cerr << "map file " << resolveNoCase(paths.database, "Data.kdb").string()
+                  << " is missing\n";
         return false;
     }
-    auto stream = map::TtrXorStream::Open(*found, map::TOpenMode::Read, editionInfo().mapScrambleKey);
+    auto stream =
+        map::TtrXorStream::Open(*found, map::TOpenMode::Read, editionInfo().mapScrambleKey);
     if (!stream) {
         std::cerr << "cannot open the map file: " << stream.error().message << "\n";
         return false;
     }
     const map::TLoadReport report = data.LoadFromStream(*stream, false, 0);
-    for (const auto& p : report.Problems) std::cerr << "map problem: " << p << "\n";
+    for (const auto& p : report.Problems)
+        std::cerr << "map problem: " << p << "\n";
     return true;
 }
 
@@ -73,21 +77,25 @@ std::string quadJson(const map::TORXMapObjectMem& o) {
 
 std::string quadText(const map::TORXMapObjectMem& o) {
     std::string t;
-    for (const auto& p : o.Quad) t += " (" + number(p.X) + ", " + number(p.Y) + ")";
+    for (const auto& p : o.Quad)
+        t += " (" + number(p.X) + ", " + number(p.Y) + ")";
     return t;
 }
 
 std::string objectJson(const map::TMapData& data, int index) {
     const auto& o = data.Objects[static_cast<std::size_t>(index)];
     return "{\"index\": " + std::to_string(index) + ", \"id\": " + std::to_string(o.ID) +
-           ", \"class\": " + std::to_string(o.Class) + ", \"type\": " + jsonString(map::ObjTypeName(o.ObjType)) +
-           ", \"plane\": " + std::to_string(o.Plane) + ", \"address\": " + jsonString(addressText(data, o)) + "}";
+           ", \"class\": " + std::to_string(o.Class) +
+           ", \"type\": " + jsonString(map::ObjTypeName(o.ObjType)) +
+           ", \"plane\": " + std::to_string(o.Plane) +
+           ", \"address\": " + jsonString(addressText(data, o)) + "}";
 }
 
 std::string objectLine(const map::TMapData& data, int index) {
     const auto& o = data.Objects[static_cast<std::size_t>(index)];
     std::string t = "index " + std::to_string(index) + ", ID " + std::to_string(o.ID) + ", class " +
-                    std::to_string(o.Class) + ", " + map::ObjTypeName(o.ObjType) + ", plane " + std::to_string(o.Plane);
+                    std::to_string(o.Class) + ", " + map::ObjTypeName(o.ObjType) + ", plane " +
+                    std::to_string(o.Plane);
     const std::string address = addressText(data, o);
     return address.empty() ? t : t + ", " + address;
 }
@@ -105,7 +113,8 @@ int runLocate(const std::vector<std::string>& args) {
     map::TViewGeometry view;
     map::tOrxMapOptions options;
     map::TMapLookup lookup(data, view, options);
-    const int found = lookup.FindByAddress(1, cp1251::fromUtf8(town), cp1251::fromUtf8(house), cp1251::fromUtf8(street));
+    const int found = lookup.FindByAddress(1, cp1251::fromUtf8(town), cp1251::fromUtf8(house),
+                                           cp1251::fromUtf8(street));
     if (found < 0) {
         if (json) std::cout << "{\"found\": false}\n";
         std::cerr << "no building at " << street << ", " << house << "\n";
@@ -115,9 +124,11 @@ int runLocate(const std::vector<std::string>& args) {
     const map::TWorldRect b = map::QuadBounds(o);
     const double cx = (double(b.MinX) + b.MaxX) / 2, cy = (double(b.MinY) + b.MaxY) / 2;
     if (json) {
-        std::string j = "{\"found\": true, \"index\": " + std::to_string(found) + ", \"id\": " + std::to_string(o.ID) +
-                        ", \"address\": " + jsonString(addressText(data, o)) + ", \"quad\": " + quadJson(o) +
-                        ", \"centre\": [" + number(cx) + ", " + number(cy) + "], \"candidates\": [";
+        std::string j = "{\"found\": true, \"index\": " + std::to_string(found) +
+                        ", \"id\": " + std::to_string(o.ID) +
+                        ", \"address\": " + jsonString(addressText(data, o)) +
+                        ", \"quad\": " + quadJson(o) + ", \"centre\": [" + number(cx) + ", " +
+                        number(cy) + "], \"candidates\": [";
         for (std::size_t i = 0; i < lookup.Candidates().size(); ++i)
             j += (i ? ", " : "") + std::to_string(lookup.Candidates()[i]);
         std::cout << j << "]}\n";
@@ -128,7 +139,8 @@ int runLocate(const std::vector<std::string>& args) {
     std::cout << "centre:   " << number(cx) << ", " << number(cy) << "\n";
     if (lookup.Candidates().size() > 1) {
         std::cout << "also:    ";
-        for (std::size_t i = 1; i < lookup.Candidates().size(); ++i) std::cout << " " << lookup.Candidates()[i];
+        for (std::size_t i = 1; i < lookup.Candidates().size(); ++i)
+            std::cout << " " << lookup.Candidates()[i];
         std::cout << "\n";
     }
     return 0;
@@ -164,19 +176,24 @@ int runPick(const std::vector<std::string>& args) {
         std::cout << j << "]}\n";
         return 0;
     }
-    if (picked < 0) std::cout << "picked: nothing\n";
-    else std::cout << "picked: " << objectLine(data, picked) << "\n";
+    if (picked < 0)
+        std::cout << "picked: nothing\n";
+    else
+        std::cout << "picked: " << objectLine(data, picked) << "\n";
     if (!hits.empty()) std::cout << "hits, topmost first:\n";
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) std::cout << "  " << objectLine(data, *it) << "\n";
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        std::cout << "  " << objectLine(data, *it) << "\n";
     return 0;
 }
 
-const bool registeredLocate = registerCommand(
-    {"locate", "locate --street S --house H [--town T] [--json] [--edition DIR]: the building of a coded address",
-     &runLocate});
-const bool registeredPick = registerCommand(
-    {"pick", "pick --x X --y Y [--scale S] [--no-index] [--3d] [--json] [--edition DIR]: the object a click picks",
-     &runPick});
+const bool registeredLocate = registerCommand({"locate",
+                                               "locate --street S --house H [--town T] [--json] "
+                                               "[--edition DIR]: the building of a coded address",
+                                               &runLocate});
+const bool registeredPick = registerCommand({"pick",
+                                             "pick --x X --y Y [--scale S] [--no-index] [--3d] "
+                                             "[--json] [--edition DIR]: the object a click picks",
+                                             &runPick});
 
 } // namespace
 } // namespace kalvor::cli

@@ -40,14 +40,14 @@ int kClicks = 20000;
 const double kScales[] = {25, 100, 400};
 
 // Median over kReps runs of fn(), in nanoseconds per operation.
-template <class Fn>
-double timeNs(std::size_t operations, Fn&& fn) {
+template <class Fn> double timeNs(std::size_t operations, Fn&& fn) {
     std::vector<double> runs;
     for (int r = 0; r < kReps; ++r) {
         const auto t0 = std::chrono::steady_clock::now();
         fn();
         const auto t1 = std::chrono::steady_clock::now();
-        runs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / static_cast<double>(operations));
+        runs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                       static_cast<double>(operations));
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
@@ -55,15 +55,18 @@ double timeNs(std::size_t operations, Fn&& fn) {
 
 std::string human(double ns) {
     char b[32];
-    if (ns >= 1e6) std::snprintf(b, sizeof b, "%8.2f ms", ns / 1e6);
-    else if (ns >= 1e3) std::snprintf(b, sizeof b, "%8.2f us", ns / 1e3);
-    else std::snprintf(b, sizeof b, "%8.0f ns", ns);
+    if (ns >= 1e6)
+        std::snprintf(b, sizeof b, "%8.2f ms", ns / 1e6);
+    else if (ns >= 1e3)
+        std::snprintf(b, sizeof b, "%8.2f us", ns / 1e3);
+    else
+        std::snprintf(b, sizeof b, "%8.0f ns", ns);
     return b;
 }
 
 void row(const std::string& what, double ours, double rtree, const std::string& note = {}) {
-    std::printf("%-34s %s %s   %6.2f  %s\n", what.c_str(), human(ours).c_str(), human(rtree).c_str(), ours / rtree,
-                note.c_str());
+    std::printf("%-34s %s %s   %6.2f  %s\n", what.c_str(), human(ours).c_str(),
+                human(rtree).c_str(), ours / rtree, note.c_str());
 }
 
 struct Bench {
@@ -98,13 +101,15 @@ struct Bench {
         std::uniform_int_distribution<std::size_t> pick(0, buildings.size() - 1);
         for (int k = 0; k < kClicks; ++k) {
             if (k % 2 == 0 && !buildings.empty()) {
-                const map::TWorldRect b = map::QuadBounds(data.Objects[static_cast<std::size_t>(buildings[pick(rng)])]);
+                const map::TWorldRect b =
+                    map::QuadBounds(data.Objects[static_cast<std::size_t>(buildings[pick(rng)])]);
                 clicks.push_back({(b.MinX + b.MaxX) / 2, (b.MinY + b.MaxY) / 2});
             } else {
                 clicks.push_back({rx(rng), ry(rng)});
             }
         }
-        for (int k = 0; k < 500; ++k) windowOrigins.push_back({rx(rng), ry(rng), 0, 0});
+        for (int k = 0; k < 500; ++k)
+            windowOrigins.push_back({rx(rng), ry(rng), 0, 0});
     }
 
     // The R-tree side of a click: the same exact test and the same choice (highest plane,
@@ -112,8 +117,9 @@ struct Bench {
     int rtreePick(const RTree& tree, const map::THitContext& c, map::TMapPoint p, float margin,
                   std::vector<Value>& found) const {
         found.clear();
-        tree.query(bgi::intersects(BBox({p.X - margin, p.Y - margin}, {p.X + margin, p.Y + margin})),
-                   std::back_inserter(found));
+        tree.query(
+            bgi::intersects(BBox({p.X - margin, p.Y - margin}, {p.X + margin, p.Y + margin})),
+            std::back_inserter(found));
         int best = -1;
         for (const Value& v : found) {
             const auto& o = data.Objects[static_cast<std::size_t>(v.second)];
@@ -152,25 +158,31 @@ struct Bench {
             c.Pickable = &data.PickableSet;
             // Everything the exact test accepts lies within this margin of an object's box.
             const float margin = std::max<float>(
-                maxHeight + static_cast<float>(options.ZoneFindLine * 100.0 / scale + maxPen) / 2 + 1,
+                maxHeight + static_cast<float>(options.ZoneFindLine * 100.0 / scale + maxPen) / 2 +
+                    1,
                 static_cast<float>(32 * 100.0 / scale / 2));
             int mismatches = 0;
             for (const auto& p : clicks)
-                if (lookup.FindObjectAt(p.X, p.Y) != rtreePick(tree, c, p, margin, found)) ++mismatches;
+                if (lookup.FindObjectAt(p.X, p.Y) != rtreePick(tree, c, p, margin, found))
+                    ++mismatches;
             const double ours = timeNs(clicks.size(), [&] {
-                for (const auto& p : clicks) sink += static_cast<std::uint64_t>(lookup.FindObjectAt(p.X, p.Y) + 1);
+                for (const auto& p : clicks)
+                    sink += static_cast<std::uint64_t>(lookup.FindObjectAt(p.X, p.Y) + 1);
             });
             const double theirs = timeNs(clicks.size(), [&] {
-                for (const auto& p : clicks) sink += static_cast<std::uint64_t>(rtreePick(tree, c, p, margin, found) + 1);
+                for (const auto& p : clicks)
+                    sink += static_cast<std::uint64_t>(rtreePick(tree, c, p, margin, found) + 1);
             });
             char what[64];
             std::snprintf(what, sizeof what, "point hit test, scale %g", scale);
-            row(what, ours, theirs, mismatches ? std::to_string(mismatches) + " DIFFERENT PICKS" : "same picks");
+            row(what, ours, theirs,
+                mismatches ? std::to_string(mismatches) + " DIFFERENT PICKS" : "same picks");
         }
 
         std::vector<int> ourList, theirList;
         for (double scale : kScales) {
-            const float w = static_cast<float>(1920 * 100.0 / scale), h = static_cast<float>(1080 * 100.0 / scale);
+            const float w = static_cast<float>(1920 * 100.0 / scale),
+                        h = static_cast<float>(1080 * 100.0 / scale);
             auto ourWindow = [&](const map::TWorldRect& o) {
                 lookup.Index().QueryIntersecting(o.MinX, o.MinY, o.MinX + w, o.MinY + h, ourList);
             };
@@ -182,16 +194,19 @@ struct Bench {
                 index.Query(o.MinX, o.MinY, o.MinX + w, o.MinY + h);
                 index.ForEachCandidate([&](std::int32_t i) {
                     const BBox& b = boxes[static_cast<std::size_t>(i)].first;
-                    if (b.max_corner().get<0>() >= o.MinX && b.min_corner().get<0>() <= o.MinX + w &&
+                    if (b.max_corner().get<0>() >= o.MinX &&
+                        b.min_corner().get<0>() <= o.MinX + w &&
                         b.max_corner().get<1>() >= o.MinY && b.min_corner().get<1>() <= o.MinY + h)
                         ourList.push_back(i);
                 });
             };
             auto theirWindow = [&](const map::TWorldRect& o) {
                 found.clear();
-                tree.query(bgi::intersects(BBox({o.MinX, o.MinY}, {o.MinX + w, o.MinY + h})), std::back_inserter(found));
+                tree.query(bgi::intersects(BBox({o.MinX, o.MinY}, {o.MinX + w, o.MinY + h})),
+                           std::back_inserter(found));
                 theirList.clear();
-                for (const Value& v : found) theirList.push_back(v.second);
+                for (const Value& v : found)
+                    theirList.push_back(v.second);
                 std::sort(theirList.begin(), theirList.end()); // list order, as drawing needs
             };
             int mismatches = 0;
@@ -205,18 +220,22 @@ struct Bench {
                 if (ourList != theirList) ++mismatches;
             }
             const double plain = timeNs(windowOrigins.size(), [&] {
-                for (const auto& o : windowOrigins) ourPlainWindow(o), sink += ourList.size();
+                for (const auto& o : windowOrigins)
+                    ourPlainWindow(o), sink += ourList.size();
             });
             const double ours = timeNs(windowOrigins.size(), [&] {
-                for (const auto& o : windowOrigins) ourWindow(o), sink += ourList.size();
+                for (const auto& o : windowOrigins)
+                    ourWindow(o), sink += ourList.size();
             });
             const double theirs = timeNs(windowOrigins.size(), [&] {
-                for (const auto& o : windowOrigins) theirWindow(o), sink += theirList.size();
+                for (const auto& o : windowOrigins)
+                    theirWindow(o), sink += theirList.size();
             });
             char what[64];
             std::snprintf(what, sizeof what, "window 1920x1080, scale %g", scale);
             row(what, ours, theirs,
-                (mismatches ? std::to_string(mismatches) + " DIFFERENT RESULTS" : std::string("same results")) +
+                (mismatches ? std::to_string(mismatches) + " DIFFERENT RESULTS"
+                            : std::string("same results")) +
                     ", ~" + std::to_string(total / windowOrigins.size()) + " objects");
             std::snprintf(what, sizeof what, "  (plain sorted Query, scale %g)", scale);
             row(what, plain, theirs);
@@ -230,7 +249,8 @@ int main(int argc, char** argv) {
     edition::Preset preset = edition::Preset::Large;
     std::vector<int> cells;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--preset") == 0 && std::strcmp(argv[i + 1], "demo") == 0) preset = edition::Preset::Demo;
+        if (std::strcmp(argv[i], "--preset") == 0 && std::strcmp(argv[i + 1], "demo") == 0)
+            preset = edition::Preset::Demo;
         if (std::strcmp(argv[i], "--cell") == 0) cells.push_back(std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--reps") == 0) kReps = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--clicks") == 0) kClicks = std::max(1, std::atoi(argv[i + 1]));
@@ -238,9 +258,11 @@ int main(int argc, char** argv) {
     if (cells.empty()) cells = {1000, 200};
     Bench bench;
     bench.prepare(preset);
-    std::printf("city: %zu top-level objects; %zu clicks; %zu windows; median of %d runs per figure\n",
-                bench.data.Objects.size(), bench.clicks.size(), bench.windowOrigins.size(), kReps);
-    for (int cell : cells) bench.run(cell);
+    std::printf(
+        "city: %zu top-level objects; %zu clicks; %zu windows; median of %d runs per figure\n",
+        bench.data.Objects.size(), bench.clicks.size(), bench.windowOrigins.size(), kReps);
+    for (int cell : cells)
+        bench.run(cell);
     std::printf("\n(checksum %llu)\n", static_cast<unsigned long long>(bench.sink));
     return 0;
 }

@@ -33,11 +33,13 @@ bool insideBox(double x, double y, const TORXMapObjectMem& o, double widen) {
 }
 
 // The roof and the side walls of a polygon raised by `height` towards View3DAngle.
-bool hitsRaisedPolygon(double x, double y, const std::vector<TMapPoint>& pts, float height, int angle) {
+bool hitsRaisedPolygon(double x, double y, const std::vector<TMapPoint>& pts, float height,
+                       int angle) {
     if (height <= 0.000001f || pts.size() > kMaxRaisedPoints || pts.size() < 3) return false;
     const TMapPoint offset = RotatePoint({height, 0}, {0, 0}, angle);
     std::vector<TMapPoint> roof(pts);
-    for (TMapPoint& p : roof) p.X += offset.X, p.Y += offset.Y;
+    for (TMapPoint& p : roof)
+        p.X += offset.X, p.Y += offset.Y;
     if (PointInPolygon(roof, x, y)) return true;
     for (std::size_t j = 0; j < pts.size(); ++j) {
         const std::size_t n = (j + 1) % pts.size();
@@ -103,7 +105,8 @@ bool HitsObject(double x, double y, const TORXMapObjectMem& o, const THitContext
     }
 }
 
-int HitTestObject(double x, double y, int index, const TOrxMapList& list, const THitContext& context) {
+int HitTestObject(double x, double y, int index, const TOrxMapList& list,
+                  const THitContext& context) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return -1;
     return HitsObject(x, y, list[static_cast<std::size_t>(index)], context) ? index : -1;
 }

@@ -13,9 +13,9 @@ namespace kalvor::map {
 
 // Everything a hit test reads besides the object. References must outlive the context.
 struct THitContext {
-    double Scale = 100;                   // pixels per 100 world units
-    const tOrxMapOptions* Options = nullptr; // required
-    const TClassSet* Pickable = nullptr;  // required: objects of other classes never hit
+    double Scale = 100;                       // pixels per 100 world units
+    const tOrxMapOptions* Options = nullptr;  // required
+    const TClassSet* Pickable = nullptr;      // required: objects of other classes never hit
     const IIconSizeProvider* Icons = nullptr; // notes; null: the error bitmap's 32 × 32
     // May change an object's height (world units) before a hit test in the 3D view.
     const std::function<void(const TORXMapObjectMem&, float& height)>* OnHeightObject = nullptr;
@@ -33,7 +33,8 @@ struct THitContext {
 //    of a segment, measured exactly.
 //  - Texts: inside the rotated text box; pictures: inside their four corners; notes: inside
 //    the icon's box around the anchor at the current scale; groups: any child hit.
-int HitTestObject(double x, double y, int index, const TOrxMapList& list, const THitContext& context);
+int HitTestObject(double x, double y, int index, const TOrxMapList& list,
+                  const THitContext& context);
 
 // Same test for one record (index is not checked).
 bool HitsObject(double x, double y, const TORXMapObjectMem& object, const THitContext& context);

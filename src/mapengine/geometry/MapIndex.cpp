@@ -8,7 +8,9 @@
 
 namespace kalvor::map {
 
-TOrxMapIndex::TOrxMapIndex(const TOrxMapList* objects) : objects_(objects) { allocate(); }
+TOrxMapIndex::TOrxMapIndex(const TOrxMapList* objects) : objects_(objects) {
+    allocate();
+}
 
 void TOrxMapIndex::allocate() {
     cols_ = kExtent / cellW_;
@@ -26,7 +28,8 @@ void TOrxMapIndex::SetObjects(const TOrxMapList* objects) {
 }
 
 bool TOrxMapIndex::SetCellSize(int width, int height) {
-    if (width < kMinCellSize || height < kMinCellSize || width > kExtent || height > kExtent) return false;
+    if (width < kMinCellSize || height < kMinCellSize || width > kExtent || height > kExtent)
+        return false;
     if (width == cellW_ && height == cellH_) return true;
     cellW_ = width;
     cellH_ = height;
@@ -38,8 +41,10 @@ bool TOrxMapIndex::SetCellSize(int width, int height) {
 void TOrxMapIndex::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (on) Rebuild();
-    else Clear();
+    if (on)
+        Rebuild();
+    else
+        Clear();
 }
 
 void TOrxMapIndex::Clear() {
@@ -55,7 +60,8 @@ void TOrxMapIndex::Rebuild() {
     Clear();
     if (!enabled_ || !objects_) return;
     stamps_.assign(objects_->size(), 0);
-    for (std::size_t i = 0; i < objects_->size(); ++i) addObject(static_cast<int>(i), false);
+    for (std::size_t i = 0; i < objects_->size(); ++i)
+        addObject(static_cast<int>(i), false);
 }
 
 int TOrxMapIndex::ColumnOf(double x) const {
@@ -138,13 +144,15 @@ void TOrxMapIndex::noteEntry(const TCellEntry& entry) {
     }
     const auto same = [&](const TCellEntry& e) { return e.Index == entry.Index; };
     auto it = std::find_if(anywhere_.begin(), anywhere_.end(), same);
-    if (it == anywhere_.end()) anywhere_.push_back(entry);
-    else *it = entry;
+    if (it == anywhere_.end())
+        anywhere_.push_back(entry);
+    else
+        *it = entry;
 }
 
 void TOrxMapIndex::addEntry(Cell& cell, const TCellEntry& entry, bool checkRepeats) {
-    if (checkRepeats &&
-        std::any_of(cell.begin(), cell.end(), [&](const TCellEntry& e) { return e.Index == entry.Index; }))
+    if (checkRepeats && std::any_of(cell.begin(), cell.end(),
+                                    [&](const TCellEntry& e) { return e.Index == entry.Index; }))
         return;
     if (cell.size() == cell.capacity()) // grow in steps of a tenth of the cell size, less one
         cell.reserve(cell.capacity() + static_cast<std::size_t>(std::max(cellW_ / 10 - 1, 1)));
@@ -152,21 +160,25 @@ void TOrxMapIndex::addEntry(Cell& cell, const TCellEntry& entry, bool checkRepea
 }
 
 void TOrxMapIndex::AddObject(int i) {
-    if (enabled_ && objects_ && i >= 0 && static_cast<std::size_t>(i) < objects_->size()) addObject(i, true);
+    if (enabled_ && objects_ && i >= 0 && static_cast<std::size_t>(i) < objects_->size())
+        addObject(i, true);
 }
 
 void TOrxMapIndex::addObject(int i, bool checkRepeats) {
-    if (stamps_.size() <= static_cast<std::size_t>(i)) stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
+    if (stamps_.size() <= static_cast<std::size_t>(i))
+        stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
     const TCellEntry entry = entryOf(i);
     noteEntry(entry);
     const TCellRect r = CellRectOf((*objects_)[static_cast<std::size_t>(i)]);
     for (int c = r.Left; c <= r.Right; ++c)
-        for (int row = r.Top; row <= r.Bottom; ++row) addEntry(*cellAt(c, row), entry, checkRepeats);
+        for (int row = r.Top; row <= r.Bottom; ++row)
+            addEntry(*cellAt(c, row), entry, checkRepeats);
 }
 
 void TOrxMapIndex::AddToCell(int column, int row, int i) {
     if (i < 0) return;
-    if (stamps_.size() <= static_cast<std::size_t>(i)) stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
+    if (stamps_.size() <= static_cast<std::size_t>(i))
+        stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
     column = std::clamp(column, 0, cols_ - 1);
     row = std::clamp(row, 0, rows_ - 1);
     const TCellEntry entry = entryOf(i);
@@ -183,7 +195,8 @@ void TOrxMapIndex::RemoveFromCells(const TCellRect& cells, int i) {
             const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + r];
             if (s == 0) continue;
             Cell& cell = cells_[s - 1];
-            auto it = std::find_if(cell.begin(), cell.end(), [&](const TCellEntry& e) { return e.Index == i; });
+            auto it = std::find_if(cell.begin(), cell.end(),
+                                   [&](const TCellEntry& e) { return e.Index == i; });
             if (it != cell.end()) cell.erase(it);
         }
 }
@@ -216,33 +229,39 @@ const std::vector<std::int32_t>& TOrxMapIndex::Query(double x1, double y1, doubl
         for (int r = range.Top; r <= range.Bottom; ++r) {
             const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + r];
             if (s != 0)
-                for (const TCellEntry& e : cells_[s - 1]) result_.push_back(e.Index);
+                for (const TCellEntry& e : cells_[s - 1])
+                    result_.push_back(e.Index);
         }
     std::sort(result_.begin(), result_.end());
     return result_;
 }
 
-void TOrxMapIndex::QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out) {
+void TOrxMapIndex::QueryIntersecting(double x1, double y1, double x2, double y2,
+                                     std::vector<std::int32_t>& out) {
     out.clear();
     const double left = std::min(x1, x2), right = std::max(x1, x2);
     const double top = std::min(y1, y2), bottom = std::max(y1, y2);
     // Rounding to cells is monotonic, so a box meeting the rectangle shares a cell with it:
     // no widening is needed.
-    walk(left, top, right, bottom, 0, [&](const TCellEntry& e) { return e.Meets(left, top, right, bottom); },
-         [&](std::int32_t i) { out.push_back(i); });
+    walk(
+        left, top, right, bottom, 0,
+        [&](const TCellEntry& e) { return e.Meets(left, top, right, bottom); },
+        [&](std::int32_t i) { out.push_back(i); });
     std::sort(out.begin(), out.end());
 }
 
 std::vector<std::int32_t> TOrxMapIndex::CellEntries(int column, int row) const {
     std::vector<std::int32_t> out;
     if (const Cell* cell = findCell(column, row))
-        for (const TCellEntry& e : *cell) out.push_back(e.Index);
+        for (const TCellEntry& e : *cell)
+            out.push_back(e.Index);
     return out;
 }
 
 std::size_t TOrxMapIndex::EntryCount() const {
     std::size_t n = 0;
-    for (const Cell& cell : cells_) n += cell.size();
+    for (const Cell& cell : cells_)
+        n += cell.size();
     return n;
 }
 

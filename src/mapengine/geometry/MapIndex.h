@@ -35,7 +35,8 @@ struct TCellEntry {
     std::int32_t Index = -1;
     Kind Reject = Anywhere; // Line: the click margin adds to the reach; Anywhere: never rejected
     float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // the quad's box
-    float ReachX = 0, ReachY = 0; // height (lines: + half the pen width); an axis without extent adds 1
+    float ReachX = 0,
+          ReachY = 0; // height (lines: + half the pen width); an axis without extent adds 1
 
     // Whether a click at (x, y) may hit the object; false means the exact test cannot.
     // Single precision: `slack` must cover its rounding (see ForEachPossibleHit).
@@ -99,8 +100,7 @@ public:
     const std::vector<std::int32_t>& Result() const { return result_; }
 
     // Calls fn(index) once for every distinct index of the last result, ascending.
-    template <class Fn>
-    void ForEachCandidate(Fn&& fn) const {
+    template <class Fn> void ForEachCandidate(Fn&& fn) const {
         std::int32_t last = -1;
         for (std::int32_t i : result_)
             if (i != last) fn(last = i);
@@ -113,36 +113,43 @@ public:
     // and lines also by `lineMargin` world units, holds the point. Only the cells within the
     // largest reach of the point are read; objects without a box bound (notes) are kept
     // aside and checked against the full range.
-    template <class Fn>
-    void ForEachPossibleHit(double x, double y, double lineMargin, Fn&& fn) {
+    template <class Fn> void ForEachPossibleHit(double x, double y, double lineMargin, Fn&& fn) {
         if (!enabled_) return;
         const TCellRect full = queryCells(x, y, x, y, 1);
         const double m = maxReach_ + lineMargin;
         TCellRect near = queryCells(x - m, y - m, x + m, y + m, 0);
-        near = {std::max(near.Left, full.Left), std::max(near.Top, full.Top), std::min(near.Right, full.Right),
-                std::min(near.Bottom, full.Bottom)};
+        near = {std::max(near.Left, full.Left), std::max(near.Top, full.Top),
+                std::min(near.Right, full.Right), std::min(near.Bottom, full.Bottom)};
         // Compared in single precision with a slack of a few units in the last place of the
         // largest magnitude involved, so nothing the exact (double) test takes is rejected.
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y), fm = static_cast<float>(lineMargin);
-        const float slack = 0.01f + 1e-6f * static_cast<float>(std::max(std::abs(x), std::abs(y)) + m);
-        const std::uint32_t epoch = walkCells(near, [&](const TCellEntry& e) {
-            return e.Reject != TCellEntry::Anywhere && e.MayHit(fx, fy, fm, slack);
-        }, fn);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y),
+                    fm = static_cast<float>(lineMargin);
+        const float slack =
+            0.01f + 1e-6f * static_cast<float>(std::max(std::abs(x), std::abs(y)) + m);
+        const std::uint32_t epoch = walkCells(
+            near,
+            [&](const TCellEntry& e) {
+                return e.Reject != TCellEntry::Anywhere && e.MayHit(fx, fy, fm, slack);
+            },
+            fn);
         for (const TCellEntry& e : anywhere_) {
             const TCellRect r{ColumnOf(e.MinX), RowOf(e.MinY), ColumnOf(e.MaxX), RowOf(e.MaxY)};
-            if (r.Right < full.Left || r.Left > full.Right || r.Bottom < full.Top || r.Top > full.Bottom) continue;
+            if (r.Right < full.Left || r.Left > full.Right || r.Bottom < full.Top ||
+                r.Top > full.Bottom)
+                continue;
             auto& stamp = stamps_[static_cast<std::size_t>(e.Index)];
             if (stamp != epoch) stamp = epoch, fn(e.Index);
         }
     }
     // Calls fn(index), in no particular order, for every object of the cells Query would walk.
-    template <class Fn>
-    void ForEachDistinct(double x1, double y1, double x2, double y2, Fn&& fn) {
-        walk(x1, y1, x2, y2, 1, [](const TCellEntry&) { return true; }, fn);
+    template <class Fn> void ForEachDistinct(double x1, double y1, double x2, double y2, Fn&& fn) {
+        walk(
+            x1, y1, x2, y2, 1, [](const TCellEntry&) { return true; }, fn);
     }
     // The objects whose quad box meets the rectangle (corners in any order), ascending: the
     // objects of a view (widen the rectangle for anything drawn beyond its quad).
-    void QueryIntersecting(double x1, double y1, double x2, double y2, std::vector<std::int32_t>& out);
+    void QueryIntersecting(double x1, double y1, double x2, double y2,
+                           std::vector<std::int32_t>& out);
 
     // Indices held by one cell (for tests and diagnostics); empty for a cell outside the grid.
     std::vector<std::int32_t> CellEntries(int column, int row) const;

@@ -29,7 +29,9 @@ void TMapLookup::SetClassVisible(std::int32_t cls, bool on) {
     on ? map_.FilterSet.Include(cls) : map_.FilterSet.Exclude(cls);
 }
 
-void TMapLookup::SetAllClassesVisible(bool on) { on ? map_.FilterSet.IncludeAll() : map_.FilterSet.ExcludeAll(); }
+void TMapLookup::SetAllClassesVisible(bool on) {
+    on ? map_.FilterSet.IncludeAll() : map_.FilterSet.ExcludeAll();
+}
 
 void TMapLookup::SetClassPickable(std::int32_t cls, bool on) {
     on ? map_.PickableSet.Include(cls) : map_.PickableSet.Exclude(cls);
@@ -65,7 +67,8 @@ void TMapLookup::forEachCandidateIn(double x1, double y1, double x2, double y2, 
             if (static_cast<std::size_t>(i) < map_.Objects.size()) fn(static_cast<int>(i));
         });
     } else {
-        for (std::size_t i = 0; i < map_.Objects.size(); ++i) fn(static_cast<int>(i));
+        for (std::size_t i = 0; i < map_.Objects.size(); ++i)
+            fn(static_cast<int>(i));
     }
 }
 
@@ -90,13 +93,17 @@ bool TMapLookup::CollectHits(double x, double y) {
             auto visit = [&](std::int32_t i) {
                 if (static_cast<std::size_t>(i) < objects.size()) consider(i);
             };
-            if (boxReject) index_.ForEachPossibleHit(x, y, lineMargin, visit);
-            else index_.ForEachDistinct(x, y, x, y, visit);
+            if (boxReject)
+                index_.ForEachPossibleHit(x, y, lineMargin, visit);
+            else
+                index_.ForEachDistinct(x, y, x, y, visit);
         } else {
-            for (std::size_t i = 0; i < objects.size(); ++i) consider(static_cast<int>(i));
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                consider(static_cast<int>(i));
         }
         std::stable_sort(candidates_.begin(), candidates_.end(), [&](int a, int b) {
-            const auto pa = objects[static_cast<std::size_t>(a)].Plane, pb = objects[static_cast<std::size_t>(b)].Plane;
+            const auto pa = objects[static_cast<std::size_t>(a)].Plane,
+                       pb = objects[static_cast<std::size_t>(b)].Plane;
             return pa != pb ? pa < pb : a < b;
         });
         if (context.View3DActive()) depthSort();
@@ -114,20 +121,25 @@ void TMapLookup::depthSort() {
     auto begin = candidates_.begin();
     while (begin != candidates_.end()) {
         const auto plane = objects[static_cast<std::size_t>(*begin)].Plane;
-        auto end = std::find_if(begin, candidates_.end(),
-                                [&](int i) { return objects[static_cast<std::size_t>(i)].Plane != plane; });
+        auto end = std::find_if(begin, candidates_.end(), [&](int i) {
+            return objects[static_cast<std::size_t>(i)].Plane != plane;
+        });
         std::vector<std::pair<double, int>> blocks;
         std::vector<int> flat;
         for (auto it = begin; it != end; ++it) {
             const TORXMapObjectMem& o = objects[static_cast<std::size_t>(*it)];
             float h = o.Height;
             if (OnHeightObject) OnHeightObject(o, h);
-            if (o.ObjType == cPolygon && h > 0) blocks.emplace_back(OnBlockDepth(o, h), *it);
-            else flat.push_back(*it);
+            if (o.ObjType == cPolygon && h > 0)
+                blocks.emplace_back(OnBlockDepth(o, h), *it);
+            else
+                flat.push_back(*it);
         }
-        std::stable_sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         auto out = std::copy(flat.begin(), flat.end(), begin);
-        for (const auto& b : blocks) *out++ = b.second;
+        for (const auto& b : blocks)
+            *out++ = b.second;
         begin = end;
     }
 }
@@ -226,9 +238,12 @@ int TMapLookup::PickAt(double x, double y, bool toggle) {
         return -1;
     }
     auto it = std::find(multiSelection_.begin(), multiSelection_.end(), found);
-    if (!toggle) multiSelection_.assign(1, found);
-    else if (it != multiSelection_.end()) multiSelection_.erase(it);
-    else multiSelection_.push_back(found);
+    if (!toggle)
+        multiSelection_.assign(1, found);
+    else if (it != multiSelection_.end())
+        multiSelection_.erase(it);
+    else
+        multiSelection_.push_back(found);
     if (OnRegion) OnRegion(multiSelection_);
     SelectedObject = true;
     return found;
@@ -242,12 +257,15 @@ TMapPoint TMapLookup::SnapToVertex(float x, float y) {
     forEachCandidateIn(view.MinX, view.MinY, view.MaxX, view.MaxY, [&](int i) {
         const TORXMapObjectMem& o = map_.Objects[static_cast<std::size_t>(i)];
         const TWorldRect b = QuadBounds(o);
-        const bool visible = b.MaxX >= view.MinX && b.MinX <= view.MaxX && b.MaxY >= view.MinY && b.MinY <= view.MaxY;
-        if (i != current_ && visible && (o.ObjType == cLine || o.ObjType == cPolygon) && PassesFilter(o))
+        const bool visible = b.MaxX >= view.MinX && b.MinX <= view.MaxX && b.MaxY >= view.MinY &&
+                             b.MinY <= view.MaxY;
+        if (i != current_ && visible && (o.ObjType == cLine || o.ObjType == cPolygon) &&
+            PassesFilter(o))
             order.push_back(i);
     });
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const auto pa = map_.Objects[static_cast<std::size_t>(a)].Plane, pb = map_.Objects[static_cast<std::size_t>(b)].Plane;
+        const auto pa = map_.Objects[static_cast<std::size_t>(a)].Plane,
+                   pb = map_.Objects[static_cast<std::size_t>(b)].Plane;
         return pa != pb ? pa > pb : a > b;
     });
     float px = x, py = y;
@@ -283,16 +301,20 @@ void shiftList(std::vector<int>& list, int index, int delta, bool dropIndex) {
 void TMapLookup::ObjectInserted(int index) {
     index_.ShiftUp(index);
     index_.AddObject(index);
-    for (auto* list : {&candidates_, &multiSelection_, &found_}) shiftList(*list, index, +1, false);
+    for (auto* list : {&candidates_, &multiSelection_, &found_})
+        shiftList(*list, index, +1, false);
     if (current_ >= index) ++current_;
 }
 
 void TMapLookup::ObjectDeleted(int index, const TCellRect& oldCells) {
     index_.RemoveFromCells(oldCells, index);
     index_.ShiftDown(index);
-    for (auto* list : {&candidates_, &multiSelection_, &found_}) shiftList(*list, index, -1, true);
-    if (current_ == index) current_ = -1;
-    else if (current_ > index) --current_;
+    for (auto* list : {&candidates_, &multiSelection_, &found_})
+        shiftList(*list, index, -1, true);
+    if (current_ == index)
+        current_ = -1;
+    else if (current_ > index)
+        --current_;
 }
 
 void TMapLookup::ObjectChanged(int index, const TCellRect& oldCells) {
@@ -300,23 +322,25 @@ void TMapLookup::ObjectChanged(int index, const TCellRect& oldCells) {
     index_.AddObject(index);
 }
 
-void TMapLookup::ObjectsReplaced() {
+void TMapLookup::forgetObjects() {
     candidates_.clear();
     multiSelection_.clear();
     found_.clear();
     current_ = -1;
     SelectedObject = false;
+}
+
+void TMapLookup::ObjectsReplaced() {
+    view_.Mashtab = map_.Header.Mashtab;
+    view_.ComputeExtents(map_.Objects);
+    forgetObjects();
     index_.Rebuild();
 }
 
 void TMapLookup::ClearMap() {
-    found_.clear();
+    forgetObjects();
     index_.Clear();
     map_.Clear();
-    candidates_.clear();
-    multiSelection_.clear();
-    current_ = -1;
-    SelectedObject = false;
     view_.ResetView();
     if (OnViewChanged) OnViewChanged();
 }

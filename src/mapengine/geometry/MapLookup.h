@@ -67,7 +67,8 @@ public:
     int FindByID(std::uint32_t id, bool fromEnd);
     // Objects with a coded address: class (-1 any), town, house and street names (CP1251,
     // each may be empty). Candidates() gets every match in list order; the first or -1.
-    int FindByAddress(std::int32_t cls, std::string_view town, std::string_view house, std::string_view street);
+    int FindByAddress(std::int32_t cls, std::string_view town, std::string_view house,
+                      std::string_view street);
 
     // --- Current object and selections ---
     int CurrentIndex() const { return current_; }
@@ -95,10 +96,12 @@ public:
     const std::vector<int>& FoundObjects() const { return found_; }
 
     // --- Keeping indices in step with the object list ---
-    void ObjectInserted(int index);              // a record now sits at index
+    void ObjectInserted(int index);                           // a record now sits at index
     void ObjectDeleted(int index, const TCellRect& oldCells); // before: its cells
     void ObjectChanged(int index, const TCellRect& oldCells); // shape, quad, height or pen changed
-    void ObjectsReplaced();                      // the whole list changed (loading)
+    // The whole list changed (after loading): empties every index list, rebuilds the index,
+    // and gives the view the map's Mashtab and extents.
+    void ObjectsReplaced();
     // Empties the map (objects, dictionaries, header), the index and every list here, and
     // resets the view (see TViewGeometry::ResetView).
     void ClearMap();
@@ -119,6 +122,7 @@ public:
 
 private:
     THitContext hitContext() const;
+    void forgetObjects(); // every index list emptied, no current object
     void depthSort();
     template <class Fn>
     void forEachCandidateIn(double x1, double y1, double x2, double y2, Fn&& fn);

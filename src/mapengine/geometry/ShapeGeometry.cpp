@@ -52,8 +52,9 @@ std::vector<TMapPoint> FlattenBezier(std::span<const TMapPoint> points) {
         for (int step = 0; step < 20; ++step) {
             const double t = step * 0.05, u = 1 - t;
             const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-            out.push_back({static_cast<float>(b0 * p[0].X + b1 * p[1].X + b2 * p[2].X + b3 * p[3].X),
-                           static_cast<float>(b0 * p[0].Y + b1 * p[1].Y + b2 * p[2].Y + b3 * p[3].Y)});
+            out.push_back(
+                {static_cast<float>(b0 * p[0].X + b1 * p[1].X + b2 * p[2].X + b3 * p[3].X),
+                 static_cast<float>(b0 * p[0].Y + b1 * p[1].Y + b2 * p[2].Y + b3 * p[3].Y)});
         }
     }
     out.push_back(points[spans * 3]);
@@ -64,7 +65,8 @@ std::vector<TMapPoint> EllipseBezier(std::span<const TMapPoint> corners) {
     if (corners.size() < 4) return {};
     constexpr double kHandle = 0.2761423749154;
     auto lerp = [](TMapPoint a, TMapPoint b, double t) {
-        return TMapPoint{static_cast<float>(a.X + (b.X - a.X) * t), static_cast<float>(a.Y + (b.Y - a.Y) * t)};
+        return TMapPoint{static_cast<float>(a.X + (b.X - a.X) * t),
+                         static_cast<float>(a.Y + (b.Y - a.Y) * t)};
     };
     std::vector<TMapPoint> out;
     out.reserve(13);

@@ -7,7 +7,9 @@
 namespace kalvor::map {
 
 namespace {
-bool usableScale(double s) { return std::isfinite(s) && s > 0; }
+bool usableScale(double s) {
+    return std::isfinite(s) && s > 0;
+}
 } // namespace
 
 TWorldRect QuadBounds(const TORXMapObjectMem& object) {
@@ -19,8 +21,12 @@ TWorldRect QuadBounds(const TORXMapObjectMem& object) {
     return r;
 }
 
-float TViewGeometry::ViewWidth() const { return static_cast<float>(width_ * 100.0 / scale_); }
-float TViewGeometry::ViewHeight() const { return static_cast<float>(height_ * 100.0 / scale_); }
+float TViewGeometry::ViewWidth() const {
+    return static_cast<float>(width_ * 100.0 / scale_);
+}
+float TViewGeometry::ViewHeight() const {
+    return static_cast<float>(height_ * 100.0 / scale_);
+}
 
 TWorldRect TViewGeometry::ViewRect() const {
     return {xWind_, yWind_, xWind_ + ViewWidth(), yWind_ + ViewHeight()};
@@ -103,16 +109,21 @@ bool TViewGeometry::MoveToPoint(double scale, float x, float y) {
     const float g = static_cast<float>(k_);
     const double fx = (double(x) - cx) * g, fy = (double(y) - cy) * g;
     if (scale == scale_ && std::fabs(fx) < width_ && std::fabs(fy) < height_) {
-        const bool left = fx < -0.5, right = fx > 0.5, up = fy < -0.5, down = fy > 0.5;
+        const bool left = fx<-0.5, right = fx> 0.5, up = fy<-0.5, down = fy> 0.5;
         if (!left && !right && !up && !down) return false;
         int direction;
-        if (left) direction = up ? 4 : (down ? 7 : 0);
-        else if (right) direction = up ? 5 : (down ? 6 : 2);
-        else direction = up ? 1 : 3;
+        if (left)
+            direction = up ? 4 : (down ? 7 : 0);
+        else if (right)
+            direction = up ? 5 : (down ? 6 : 2);
+        else
+            direction = up ? 1 : 3;
         const int dx = (left || right) ? static_cast<int>(std::lround(std::fabs(fx))) : 0;
         const int dy = (up || down) ? static_cast<int>(std::lround(std::fabs(fy))) : 0;
-        if (OnScrollByPixels) OnScrollByPixels(direction, dx, dy);
-        else applyPixelScroll(direction, dx, dy);
+        if (OnScrollByPixels)
+            OnScrollByPixels(direction, dx, dy);
+        else
+            applyPixelScroll(direction, dx, dy);
         return true;
     }
     xWind_ = static_cast<float>(x - width_ * 100.0 / scale / 2);
@@ -136,7 +147,8 @@ void TViewGeometry::applyPixelScroll(int direction, int dx, int dy) {
     if (OnViewChanged) OnViewChanged();
 }
 
-void TViewGeometry::LocateObjects(const TOrxMapList& objects, std::span<const int> indices, double scale) {
+void TViewGeometry::LocateObjects(const TOrxMapList& objects, std::span<const int> indices,
+                                  double scale) {
     bool any = false;
     TWorldRect r;
     for (int i : indices) {
@@ -183,7 +195,8 @@ double TViewGeometry::PathLength(std::span<const TMapPoint> points, std::size_t 
     if (count < 2) return 0;
     double length = 0;
     for (std::size_t i = 1; i < count; ++i)
-        length += std::hypot(double(points[i].X) - points[i - 1].X, double(points[i].Y) - points[i - 1].Y);
+        length += std::hypot(double(points[i].X) - points[i - 1].X,
+                             double(points[i].Y) - points[i - 1].Y);
     return length * Mashtab / 1000.0;
 }
 

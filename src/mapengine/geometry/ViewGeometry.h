@@ -44,8 +44,8 @@ public:
     // Keeps the view centre, fires OnChangeScale and OnViewChanged (also when unchanged).
     // Returns false, changing nothing, for a value that is not positive and finite.
     bool SetScale(double scale);
-    void SetXWind(float x);       // fires OnViewChanged
-    void SetYWind(float y);       // fires OnViewChanged
+    void SetXWind(float x); // fires OnViewChanged
+    void SetYWind(float y); // fires OnViewChanged
     // Sets both corners and the scale as stored (no centre keeping); used when a saved view
     // is restored. Refuses a scale that is not positive and finite.
     bool RestoreView(double scale, float xWind, float yWind);
@@ -73,22 +73,24 @@ public:
 
     // --- Extents of the map ---
     const TWorldRect& Extents() const { return extents_; }
-    void ComputeExtents(const TOrxMapList& objects); // all 0 for an empty list
+    void ComputeExtents(const TOrxMapList& objects);            // all 0 for an empty list
     void ExtendExtents(float x1, float y1, float x2, float y2); // never shrinks
     void SetExtents(const TWorldRect& r) { extents_ = r; }
 
     // Length in metres of the polyline through the first `count` points (clamped to the
     // array): world length × Mashtab / 1000; 0 with fewer than 2 points.
     double PathLength(std::span<const TMapPoint> points, std::size_t count) const;
-    double PathLength(std::span<const TMapPoint> points) const { return PathLength(points, points.size()); }
+    double PathLength(std::span<const TMapPoint> points) const {
+        return PathLength(points, points.size());
+    }
 
     // The view part of clearing the map: extents and corners 0, the scale stored as 99,
     // then scale 100 applied through SetScale (so the corners end slightly above 0).
     void ResetView();
 
     // --- Events ---
-    std::function<void()> OnChangeScale;   // after every SetScale
-    std::function<void()> OnViewChanged;   // the view moved or zoomed: redraw everything
+    std::function<void()> OnChangeScale; // after every SetScale
+    std::function<void()> OnViewChanged; // the view moved or zoomed: redraw everything
     std::function<void(int direction, int dx, int dy)> OnScrollByPixels;
 
 private:

@@ -35,7 +35,8 @@ protected:
         std::vector<int> buildings;
         for (std::size_t i = 0; i < data->Objects.size(); ++i) {
             const auto& o = data->Objects[i];
-            if (o.Class == 1 && o.address() && !o.Address->House.empty()) buildings.push_back(static_cast<int>(i));
+            if (o.Class == 1 && o.address() && !o.Address->House.empty())
+                buildings.push_back(static_cast<int>(i));
         }
         std::vector<std::tuple<int, std::string, std::string>> out;
         for (std::size_t k = 0; k < 100 && !buildings.empty(); ++k) {
@@ -75,7 +76,8 @@ TEST_F(DemoCity, HundredAddressesAreLocatedAndPickedAtTheirCentre) {
         if (picked != found) { // only an object drawn above it may win
             const auto& p = data->Objects[static_cast<std::size_t>(picked)];
             const auto& f = data->Objects[static_cast<std::size_t>(found)];
-            EXPECT_TRUE(p.Plane > f.Plane || (p.Plane == f.Plane && picked > found)) << "index " << found;
+            EXPECT_TRUE(p.Plane > f.Plane || (p.Plane == f.Plane && picked > found))
+                << "index " << found;
         }
     }
 }
@@ -85,7 +87,8 @@ std::string run(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return out;
     char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
+        out.append(buf, n);
     return out;
 }
 
@@ -94,18 +97,21 @@ TEST_F(DemoCity, CliLocateAndPickAgree) {
     const auto sample = sampleAddresses();
     for (std::size_t k = 0; k < sample.size(); k += 40) {
         const auto& [index, street, house] = sample[k];
-        const std::string located = run(cli + "locate --json --street '" + cp1251::toUtf8(street) + "' --house '" +
-                                        cp1251::toUtf8(house) + "' --edition '" + kEdition.string() + "'");
+        const std::string located =
+            run(cli + "locate --json --street '" + cp1251::toUtf8(street) + "' --house '" +
+                cp1251::toUtf8(house) + "' --edition '" + kEdition.string() + "'");
         const auto at = located.find("\"index\": ");
         ASSERT_NE(at, std::string::npos) << located;
         const int found = std::stoi(located.substr(at + 9));
         const auto centre = located.find("\"centre\": [");
         ASSERT_NE(centre, std::string::npos);
         const std::string xy = located.substr(centre + 11);
-        const std::string x = xy.substr(0, xy.find(',')), y = xy.substr(xy.find(',') + 2, xy.find(']') - xy.find(',') - 2);
-        const std::string picked =
-            run(cli + "pick --json --scale 800 --x " + x + " --y " + y + " --edition '" + kEdition.string() + "'");
-        EXPECT_NE(picked.find("{\"index\": " + std::to_string(found) + ","), std::string::npos) << picked;
+        const std::string x = xy.substr(0, xy.find(',')),
+                          y = xy.substr(xy.find(',') + 2, xy.find(']') - xy.find(',') - 2);
+        const std::string picked = run(cli + "pick --json --scale 800 --x " + x + " --y " + y +
+                                       " --edition '" + kEdition.string() + "'");
+        EXPECT_NE(picked.find("{\"index\": " + std::to_string(found) + ","), std::string::npos)
+            << picked;
     }
 }
 

@@ -17,8 +17,8 @@ inline TORXMapObjectMem withQuad(TORXMapObjectMem o) {
     return o;
 }
 
-inline TORXMapObjectMem shape(std::uint8_t type, std::initializer_list<TMapPoint> pts, std::int32_t cls = 1,
-                              std::int32_t plane = 0, float penWidth = 0) {
+inline TORXMapObjectMem shape(std::uint8_t type, std::initializer_list<TMapPoint> pts,
+                              std::int32_t cls = 1, std::int32_t plane = 0, float penWidth = 0) {
     TORXMapObjectMem o;
     o.Class = cls;
     o.Plane = plane;
@@ -27,7 +27,8 @@ inline TORXMapObjectMem shape(std::uint8_t type, std::initializer_list<TMapPoint
     return withQuad(std::move(o));
 }
 
-inline TORXMapObjectMem rect(float x1, float y1, float x2, float y2, std::int32_t cls = 1, std::int32_t plane = 0) {
+inline TORXMapObjectMem rect(float x1, float y1, float x2, float y2, std::int32_t cls = 1,
+                             std::int32_t plane = 0) {
     return shape(cPolygon, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, cls, plane);
 }
 

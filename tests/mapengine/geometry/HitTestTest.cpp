@@ -47,8 +47,10 @@ TEST_F(HitTest, LineToleranceFollowsTheZoneAndTheScale) {
     for (const auto& c : cases) {
         scale = c.scale;
         // Offsets perpendicular to each line, away from its ends.
-        EXPECT_EQ(hits(horizontal, 50, 50 + c.offset), c.hit) << "horizontal " << c.scale << " " << c.offset;
-        EXPECT_EQ(hits(diagonal, 50 + c.offset / std::sqrt(2.0), 50 - c.offset / std::sqrt(2.0)), c.hit)
+        EXPECT_EQ(hits(horizontal, 50, 50 + c.offset), c.hit)
+            << "horizontal " << c.scale << " " << c.offset;
+        EXPECT_EQ(hits(diagonal, 50 + c.offset / std::sqrt(2.0), 50 - c.offset / std::sqrt(2.0)),
+                  c.hit)
             << "diagonal " << c.scale << " " << c.offset;
     }
 }

@@ -34,7 +34,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(IndexOnOrOff, Lookup, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Indexed" : "Scanned"; });
+                         [](const auto& param) { return param.param ? "Indexed" : "Scanned"; });
 
 TEST_P(Lookup, HigherPlaneBeatsListOrderAndLaterWinsWithinAPlane) {
     const int line = add(shape(cLine, {{0, 5}, {20, 5}}, 3, 1));
@@ -102,7 +102,8 @@ TEST_P(Lookup, FindByIdWithADuplicatedId) {
 TEST_P(Lookup, FindByAddress) {
     const std::string town = cp1251::fromUtf8("Заречинск"), other = cp1251::fromUtf8("Приречье");
     const std::string lenina = cp1251::fromUtf8("ул. Ленина"), mira = cp1251::fromUtf8("пр. Мира");
-    auto building = [&](std::int32_t cls, const std::string& t, const std::string& street, const std::string& house) {
+    auto building = [&](std::int32_t cls, const std::string& t, const std::string& street,
+                        const std::string& house) {
         auto o = rect(0, 0, 10, 10, cls);
         TORXMapAddress a;
         a.TownCode = static_cast<std::int16_t>(map.GetOrAddTownCode(t));
@@ -120,7 +121,8 @@ TEST_P(Lookup, FindByAddress) {
     const int c14 = add(std::move(corner));
     ready();
 
-    EXPECT_EQ(lookup.FindByAddress(1, town, cp1251::fromUtf8(" 12А "), lenina), b12a); // case and blanks
+    EXPECT_EQ(lookup.FindByAddress(1, town, cp1251::fromUtf8(" 12А "), lenina),
+              b12a); // case and blanks
     EXPECT_EQ(lookup.FindByAddress(-1, "", "", cp1251::fromUtf8("УЛ. ЛЕНИНА")), street);
     EXPECT_EQ(lookup.FindByAddress(1, "", "14", lenina), c14); // second address of a corner
     EXPECT_EQ(lookup.FindByAddress(-1, cp1251::fromUtf8("Нигде"), "", ""), -1);
@@ -166,8 +168,8 @@ TEST_P(Lookup, SnapToVertexFindsTheTopmostNearbyVertex) {
     ready();
     options.ShowPointsObject = true;
     EXPECT_EQ(lookup.SnapToVertex(104, 105), (TMapPoint{103, 103})); // plane 1 first
-    EXPECT_EQ(lookup.SnapToVertex(95, 98), (TMapPoint{100, 100}));   // 5 and 2 px away, within 4 + 3
-    EXPECT_EQ(lookup.SnapToVertex(92, 100), (TMapPoint{92, 100}));   // 8 px away: kept
+    EXPECT_EQ(lookup.SnapToVertex(95, 98), (TMapPoint{100, 100})); // 5 and 2 px away, within 4 + 3
+    EXPECT_EQ(lookup.SnapToVertex(92, 100), (TMapPoint{92, 100})); // 8 px away: kept
     options.ShowPointsObject = false;
     EXPECT_EQ(lookup.SnapToVertex(104, 105), (TMapPoint{104, 105}));
 }
@@ -203,7 +205,9 @@ TEST_P(Lookup, DepthHookPutsTheNearestBlockLast) {
     ready();
     options.View3D = true;
     options.MinScale3D = 50;
-    lookup.OnBlockDepth = [](const TORXMapObjectMem& o, float) { return o.ID == 1 ? 100.0 : 500.0; };
+    lookup.OnBlockDepth = [](const TORXMapObjectMem& o, float) {
+        return o.ID == 1 ? 100.0 : 500.0;
+    };
     EXPECT_EQ(lookup.FindObjectAt(5, 5), 0); // block 0 is nearer than block 1
     EXPECT_EQ(lookup.Candidates(), (std::vector<int>{2, 1, 0}));
 }
@@ -221,16 +225,27 @@ TEST_P(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
         const float x = coord(rng), y = coord(rng), w = size(rng), h = size(rng);
         TORXMapObjectMem o;
         switch (kind(rng)) {
-        case 0: o = rect(x, y, x + w, y + h, 1, plane(rng)); break;
-        case 1: o = shape(cLine, {{x, y}, {x + w, y}, {x + w, y + h}}, 3, plane(rng), size(rng) / 50); break;
-        case 2: o = shape(cPixel, {{x, y}}, 2, plane(rng)); break;
-        case 3: o = note(x, y); break;
-        default: o = rect(x, y, x + w, y + h, 1, plane(rng)); o.Height = size(rng) / 10;
+        case 0:
+            o = rect(x, y, x + w, y + h, 1, plane(rng));
+            break;
+        case 1:
+            o = shape(cLine, {{x, y}, {x + w, y}, {x + w, y + h}}, 3, plane(rng), size(rng) / 50);
+            break;
+        case 2:
+            o = shape(cPixel, {{x, y}}, 2, plane(rng));
+            break;
+        case 3:
+            o = note(x, y);
+            break;
+        default:
+            o = rect(x, y, x + w, y + h, 1, plane(rng));
+            o.Height = size(rng) / 10;
         }
         return o;
     };
     TMapData map;
-    for (int k = 0; k < 400; ++k) map.Objects.push_back(randomObject());
+    for (int k = 0; k < 400; ++k)
+        map.Objects.push_back(randomObject());
     TViewGeometry view;
     tOrxMapOptions options;
     TMapLookup indexed(map, view, options), scanned(map, view, options);
@@ -241,8 +256,10 @@ TEST_P(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
             view.SetScale(scale);
             for (int k = 0; k < 700; ++k) {
                 const float x = coord(rng), y = coord(rng);
-                ASSERT_EQ(indexed.FindObjectAt(x, y), scanned.FindObjectAt(x, y)) << when << " " << x << "," << y;
-                ASSERT_EQ(indexed.Candidates(), scanned.Candidates()) << when << " " << x << "," << y;
+                ASSERT_EQ(indexed.FindObjectAt(x, y), scanned.FindObjectAt(x, y))
+                    << when << " " << x << "," << y;
+                ASSERT_EQ(indexed.Candidates(), scanned.Candidates())
+                    << when << " " << x << "," << y;
             }
         }
     };

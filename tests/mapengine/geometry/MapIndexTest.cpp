@@ -101,7 +101,8 @@ TEST(MapIndex, StaysRightThroughRandomEdits) {
         return rect(x, y, x + size(rng), y + size(rng));
     };
     TOrxMapList objects;
-    for (int i = 0; i < 200; ++i) objects.push_back(randomRect());
+    for (int i = 0; i < 200; ++i)
+        objects.push_back(randomRect());
     TOrxMapIndex index(&objects);
     ASSERT_TRUE(index.SetCellSize(2000, 2000));
     index.SetEnabled(true);
@@ -138,11 +139,14 @@ TEST(MapIndex, StaysRightThroughRandomEdits) {
             if (b.MaxX >= qx && b.MinX <= qx + qs && b.MaxY >= qy && b.MinY <= qy + qs)
                 meeting.push_back(static_cast<std::int32_t>(k));
         }
-        ASSERT_TRUE(std::includes(got.begin(), got.end(), meeting.begin(), meeting.end())) << "step " << step;
-        for (auto k : got) ASSERT_LT(static_cast<std::size_t>(k), objects.size()) << "step " << step;
+        ASSERT_TRUE(std::includes(got.begin(), got.end(), meeting.begin(), meeting.end()))
+            << "step " << step;
+        for (auto k : got)
+            ASSERT_LT(static_cast<std::size_t>(k), objects.size()) << "step " << step;
         index.QueryIntersecting(qx + qs, qy + qs, qx, qy, exact);
         ASSERT_EQ(exact, meeting) << "step " << step;
-        index.ForEachDistinct(qx, qy, qx + qs, qy + qs, [&](std::int32_t k) { walked.push_back(k); });
+        index.ForEachDistinct(qx, qy, qx + qs, qy + qs,
+                              [&](std::int32_t k) { walked.push_back(k); });
         std::sort(walked.begin(), walked.end());
         ASSERT_EQ(walked, got) << "step " << step;
     }

@@ -32,7 +32,8 @@ TEST(PointInPolygon, HalfOpenRuleAnswersRightOnTheLineThroughAVertex) {
         {"square: below", kSquare, 5, 11, false},
         {"square: right of the bottom-right corner's level", kSquare, 11, 10, false},
     };
-    for (const PipCase& c : cases) EXPECT_EQ(PointInPolygon(c.polygon, c.x, c.y), c.inside) << c.why;
+    for (const PipCase& c : cases)
+        EXPECT_EQ(PointInPolygon(c.polygon, c.x, c.y), c.inside) << c.why;
 }
 
 TEST(PointInPolygon, FewerThanThreePointsContainNothing) {
@@ -42,8 +43,9 @@ TEST(PointInPolygon, FewerThanThreePointsContainNothing) {
 
 TEST(DistanceToSegment, IsExactEuclideanDistance) {
     EXPECT_DOUBLE_EQ(DistanceToSegment({0, 0}, {10, 0}, 5, 1.25), 1.25); // beside the middle
-    EXPECT_DOUBLE_EQ(DistanceToSegment({0, 0}, {10, 0}, 13, 4), 5.0);    // past the end: to the end point
-    EXPECT_DOUBLE_EQ(DistanceToSegment({2, 2}, {2, 2}, 5, 6), 5.0);      // a segment of length 0
+    EXPECT_DOUBLE_EQ(DistanceToSegment({0, 0}, {10, 0}, 13, 4),
+                     5.0); // past the end: to the end point
+    EXPECT_DOUBLE_EQ(DistanceToSegment({2, 2}, {2, 2}, 5, 6), 5.0); // a segment of length 0
     EXPECT_NEAR(DistanceToSegment({0, 0}, {10, 10}, 0, 10), 7.0710678, 1e-6);
 }
 
@@ -55,7 +57,8 @@ TEST(PointNearSegment, MarginIsHalfTheToleranceOrHalfAUnit) {
 }
 
 TEST(FlattenBezier, TwentySamplesPerSpanAndTheLastPoint) {
-    const std::vector<TMapPoint> two{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, -10}, {20, -10}, {20, 0}};
+    const std::vector<TMapPoint> two{{0, 0},    {0, 10},   {10, 10}, {10, 0},
+                                     {10, -10}, {20, -10}, {20, 0}};
     const auto flat = FlattenBezier(two);
     ASSERT_EQ(flat.size(), 41u);
     EXPECT_EQ(flat.front(), (TMapPoint{0, 0}));

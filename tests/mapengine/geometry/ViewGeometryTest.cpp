@@ -19,6 +19,13 @@ TViewGeometry view400x300() {
     return v;
 }
 
+void expectCentre(const TViewGeometry& v, double x, double y) {
+    float cx, cy;
+    v.ViewCentre(cx, cy);
+    EXPECT_NEAR(cx, x, 1e-3);
+    EXPECT_NEAR(cy, y, 1e-3);
+}
+
 TEST(ViewGeometry, ScaleChangeKeepsTheCentreAndFiresOnce) {
     TViewGeometry v = view400x300();
     v.SetXWind(800);
@@ -63,20 +70,14 @@ TEST(ViewGeometry, ZoomToRectOfAPointUsesOneWorldUnit) {
     TViewGeometry v = view400x300();
     v.ZoomToRect(50, 60, 50, 60);
     EXPECT_DOUBLE_EQ(v.Scale(), 30000); // min(100 × 400, 100 × 300)
-    float cx, cy;
-    v.ViewCentre(cx, cy);
-    EXPECT_NEAR(cx, 50.5, 1e-3);
-    EXPECT_NEAR(cy, 60.5, 1e-3);
+    expectCentre(v, 50.5, 60.5);
 }
 
 TEST(ViewGeometry, ZoomToRectFitsTheLongerSideAndCentres) {
     TViewGeometry v = view400x300();
-    v.ZoomToRect(1000, 0, 0, 500); // corners in any order
+    v.ZoomToRect(1000, 0, 0, 500);   // corners in any order
     EXPECT_DOUBLE_EQ(v.Scale(), 40); // min(100 / (1000 / 400), 100 / (500 / 300))
-    float cx, cy;
-    v.ViewCentre(cx, cy);
-    EXPECT_NEAR(cx, 500, 1e-3);
-    EXPECT_NEAR(cy, 250, 1e-3);
+    expectCentre(v, 500, 250);
 }
 
 TEST(ViewGeometry, LocateObjectsShowsAHouseAtTheFindScale) {
@@ -85,10 +86,7 @@ TEST(ViewGeometry, LocateObjectsShowsAHouseAtTheFindScale) {
     const std::vector<int> house{1};
     v.LocateObjects(objects, house, -1);
     EXPECT_DOUBLE_EQ(v.Scale(), 800); // min(2000, 3000, 800)
-    float cx, cy;
-    v.ViewCentre(cx, cy);
-    EXPECT_NEAR(cx, 110, 1e-3);
-    EXPECT_NEAR(cy, 205, 1e-3);
+    expectCentre(v, 110, 205);
     v.LocateObjects(objects, house, 150);
     EXPECT_DOUBLE_EQ(v.Scale(), 150);
 }
@@ -126,13 +124,10 @@ TEST(ViewGeometry, MoveToPointScrollsByPixelsNearbyAndJumpsFarAway) {
     EXPECT_TRUE(v.MoveToPoint(100, 250.4f, 100));
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_EQ(scrolls[0], std::make_tuple(5, 50, 50)); // right and up
-    EXPECT_FALSE(v.MoveToPoint(100, 200.3f, 150.2f)); // inside the dead zone: nothing
-    EXPECT_TRUE(v.MoveToPoint(100, 5000, 150)); // farther than a control width: a jump
+    EXPECT_FALSE(v.MoveToPoint(100, 200.3f, 150.2f));  // inside the dead zone: nothing
+    EXPECT_TRUE(v.MoveToPoint(100, 5000, 150));        // farther than a control width: a jump
     EXPECT_EQ(scrolls.size(), 1u);
-    float cx, cy;
-    v.ViewCentre(cx, cy);
-    EXPECT_NEAR(cx, 5000, 1e-3);
-    EXPECT_NEAR(cy, 150, 1e-3);
+    expectCentre(v, 5000, 150);
 }
 
 TEST(ViewGeometry, MoveToPointWithoutScrollHandlerMovesTheView) {
