@@ -10,7 +10,11 @@
 namespace kalvor::map {
 
 TMapLookup::TMapLookup(TMapData& map, TViewGeometry& view, const tOrxMapOptions& options)
-    : map_(map), view_(view), options_(options), index_(&map.Objects) {}
+    : map_(map), view_(view), options_(options), ownIndex_(&map.Objects), index_(ownIndex_) {}
+
+TMapLookup::TMapLookup(TMapData& map, TViewGeometry& view, const tOrxMapOptions& options,
+                       TOrxMapIndex& sharedIndex)
+    : map_(map), view_(view), options_(options), index_(sharedIndex) {}
 
 bool TMapLookup::SetIndexSize(int size) {
     if (size < TOrxMapIndex::kMinCellSize) return false;

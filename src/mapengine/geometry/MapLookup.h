@@ -24,7 +24,12 @@ namespace kalvor::map {
 
 class TMapLookup {
 public:
+    // With its own spatial index over map.Objects (off until SetUseIndex).
     TMapLookup(TMapData& map, TViewGeometry& view, const tOrxMapOptions& options);
+    // Sharing an index that the holder owns (and the renderer reads); it must index
+    // map.Objects and outlive this object.
+    TMapLookup(TMapData& map, TViewGeometry& view, const tOrxMapOptions& options,
+               TOrxMapIndex& sharedIndex);
     TMapLookup(const TMapLookup&) = delete;
     TMapLookup& operator=(const TMapLookup&) = delete;
 
@@ -130,7 +135,8 @@ private:
     TMapData& map_;
     TViewGeometry& view_;
     const tOrxMapOptions& options_;
-    TOrxMapIndex index_;
+    TOrxMapIndex ownIndex_;
+    TOrxMapIndex& index_; // ownIndex_ or the shared one
     bool filter_ = false;
     int current_ = -1;
     std::vector<int> candidates_;

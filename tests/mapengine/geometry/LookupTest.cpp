@@ -291,6 +291,19 @@ TEST(LookupIndexSize, BelowOneHundredIsRefusedAndOthersRoundDown) {
     EXPECT_EQ(lookup.IndexSize(), 200);
 }
 
+TEST(LookupSharedIndex, UsesTheHoldersIndex) {
+    TMapData map;
+    map.Objects.push_back(rect(0, 0, 10, 10));
+    TViewGeometry view;
+    tOrxMapOptions options;
+    TOrxMapIndex shared(&map.Objects);
+    TMapLookup lookup(map, view, options, shared);
+    lookup.SetUseIndex(true);
+    EXPECT_TRUE(shared.Enabled());
+    EXPECT_EQ(shared.CellEntries(64, 64), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(lookup.FindObjectAt(5, 5), 0);
+}
+
 TEST(LookupClearMap, EmptiesEverythingAndResetsTheView) {
     TMapData map;
     TViewGeometry view;
