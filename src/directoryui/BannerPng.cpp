@@ -25,6 +25,11 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 void silentWarning(png_structp, png_const_charp) {}
 
+// Errors end the decoding through the jump buffer without printing anything.
+[[noreturn]] void silentError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 Error badBanner(const char* detail) {
     return Error{kBadBanner, std::string(kBadBannerMessage) + " (" + detail + ")"};
 }
@@ -33,7 +38,7 @@ Error badBanner(const char* detail) {
 // that live across setjmp are not changed after it.
 bool decode(Source& src, BannerImage& image, const char*& error) {
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, silentWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
     if (!png) {
         error = "out of memory";
         return false;

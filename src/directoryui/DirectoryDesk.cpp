@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -37,7 +38,8 @@ public:
     explicit View(TDirectoryDesk& d) : d_(d) {}
 
     void beforeListRun() override {
-        if (d_.rubricator_) d_.rubricator_->clearSelection();
+        // A rubric chosen in the rubricator stays selected while its search runs.
+        if (d_.rubricator_ && !d_.choosingRubric_) d_.rubricator_->clearSelection();
     }
     void listFilled(const directory::TDataQuery&, bool startList) override {
         d_.cards_->fill(d_.search_->list(), startList);
@@ -119,9 +121,13 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     connect(bar_, &TCriteriaBar::rubricTextChanged, this,
             [this](const QByteArray& text) { rubricator_->filter(text.toStdString()); });
     connect(bar_, &TCriteriaBar::streetChosen, this, &TDirectoryDesk::fillHouses);
-    connect(rubricator_, &TRubricator::rubricSelected, this,
-            [this](const QByteArray& name) { rubricSearch(name.toStdString()); });
+    connect(rubricator_, &TRubricator::rubricSelected, this, [this](const QByteArray& name) {
+        choosingRubric_ = true;
+        rubricSearch(name.toStdString());
+        choosingRubric_ = false;
+    });
     connect(rubricator_, &TRubricator::rubricClicked, this, [this](const QByteArray& name) {
+        const QScopedValueRollback<bool> keep(choosingRubric_, true);
         report(panel_->chooseItem(directory::TCriteriaPanel::Box::Rubric, name.toStdString()));
         bar_->showPanelTexts();
         list_->setFocus();
@@ -186,6 +192,8 @@ void TDirectoryDesk::showStartList() {
 }
 
 void TDirectoryDesk::showFavourites() {
+    // The favourites may have changed since the list was last shown.
+    search_->clearRerunGuard();
     report(search_->showFavourites());
 }
 
@@ -232,9 +240,16 @@ void TDirectoryDesk::setFavouriteForCards(bool favourite, bool openOnly) {
 }
 
 void TDirectoryDesk::clearFavourites() {
-    if (auto s = cards_->clearFavourites(); !s)
+    if (auto s = cards_->clearFavourites(); !s) {
         Q_EMIT statusMessage(QStringLiteral("Избранное не очищено: ") +
                              QString::fromStdString(s.error().message));
+        return;
+    }
+    // The current list is read again (the favourites list empties).
+    std::string current = search_->currentStatement();
+    if (current.empty()) return;
+    search_->clearRerunGuard();
+    report(search_->runListStatement(current, false));
 }
 
 void TDirectoryDesk::expandCards(bool open) {

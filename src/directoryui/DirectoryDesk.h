@@ -118,6 +118,7 @@ private:
     QLabel* nothingText_ = nullptr;
     QLabel* nothingQuery_ = nullptr;
     QLabel* title_ = nullptr;
+    bool choosingRubric_ = false;
 };
 
 } // namespace kalvor::directoryui

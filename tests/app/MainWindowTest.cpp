@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/MainWindow.h"
 #include "TempDir.h"
+#include "directory/DataBase.h"
+#include "directoryui/CriteriaBar.h"
+#include "directoryui/FirmList.h"
+#include "directoryui/Rubricator.h"
 #include "platform/SecretBox.h"
+#include "rubrics/RubricList.h"
+#include "rubrics/RubricTreeFile.h"
+#include "support/directory/DirectoryFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kalvor;
@@ -45,4 +57,90 @@ TEST(MainWindow, ClosingSavesSettingsAndLayoutThatTheNextRunRestores) {
     EXPECT_FALSE(w.findChild<QDockWidget*>(QStringLiteral("dockInfo"))->isVisible());
     EXPECT_TRUE(w.findChild<QDockWidget*>(QStringLiteral("dockRubrics"))->isVisible());
     EXPECT_FALSE(w.findChild<QToolBar*>(QStringLiteral("tlbGPS"))->isVisible()); // GPS switched off
+}
+
+namespace {
+
+// A settings folder that is also the data set's database folder, with the five-organisation
+// directory and its rubric files.
+class MainWindowDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto data = test::fiveOrganisations();
+        test::writeCityKmap(dir.path(), data);
+        std::vector<rubrics::RubricSource> sources;
+        for (const auto& r : data.rubrics)
+            sources.push_back({r.name, r.keywords, r.group, false});
+        ASSERT_TRUE(rubrics::writeRubricTree(dir / "RTree.ktv", rubrics::buildTreeForm(sources)));
+        ASSERT_TRUE(rubrics::writeRubricTree(dir / "RList.ktv", rubrics::buildListForm(sources)));
+        ASSERT_TRUE(rubrics::writeRubricList(dir / "Rubrics.klst", {}));
+    }
+    // One run of the window: settings, directory, then `body`, then closing.
+    template <class F> void run(F body) {
+        Globals g = globalsIn(dir);
+        g.folders.database = dir.path();
+        directory::TDataBase db;
+        ASSERT_TRUE(db.open(dir / "City.kmap", dir.path()));
+        TfrmMain w(g, box);
+        w.loadSettings();
+        w.attachDirectory(db);
+        w.show();
+        body(w);
+        w.close();
+    }
+
+    test::TempDir dir;
+    SecretBox box{dir / "key"};
+};
+
+} // namespace
+
+TEST_F(MainWindowDirectory, StartListBackAndForwardWithTheirHintsAndKeys) {
+    run([](TfrmMain& w) {
+        auto* desk = w.desk();
+        ASSERT_NE(desk, nullptr);
+        EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 2")); // the start list
+        EXPECT_FALSE(w.backAction()->isEnabled());
+        EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Достигнут предел"));
+        desk->search().searchByName(test::cp("Апт"), 1);
+        desk->search().searchByName(test::cp("Кафе"), 1);
+        EXPECT_TRUE(w.backAction()->isEnabled());
+        EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Название: Апт"));
+        EXPECT_EQ(w.forwardAction()->toolTip(), QStringLiteral("Достигнут предел"));
+
+        // Ctrl+Z reaches the window also from inside a text box.
+        auto* name = desk->criteriaBar()->edit(directory::TCriteriaPanel::Box::Name);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(desk->search().listTitle(), test::cp("Название: Апт"));
+        EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 2"));
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(desk->search().listTitle(), test::cp("Стартовый список"));
+        QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(desk->search().listTitle(), test::cp("Название: Апт"));
+        EXPECT_EQ(w.forwardAction()->toolTip(), QStringLiteral("Название: Кафе"));
+    });
+}
+
+TEST_F(MainWindowDirectory, FavouritesAndTheRubricatorFormSurviveARestart) {
+    run([](TfrmMain& w) {
+        auto* desk = w.desk();
+        ASSERT_EQ(desk->cards().count(), 2);
+        auto actions = desk->firmList()->cardMenuActions(1); // Аптека Луна
+        actions[0]->trigger();
+        qDeleteAll(actions);
+        desk->rubricator()->findChild<QToolButton*>(QStringLiteral("btnRubricList"))->click();
+        EXPECT_EQ(desk->rubricator()->form(), rubrics::RubricForm::List);
+    });
+    run([](TfrmMain& w) {
+        auto* desk = w.desk();
+        EXPECT_EQ(desk->rubricator()->form(), rubrics::RubricForm::List);
+        w.findChild<QToolButton*>(QStringLiteral("btnFavourites"))->click();
+        ASSERT_EQ(desk->cards().count(), 1);
+        EXPECT_EQ(desk->cards().contactId(0), 1);
+        EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 1"));
+        EXPECT_TRUE(desk->cards().isOpen(0)); // one card opens at once
+    });
 }

@@ -313,7 +313,7 @@ void TfrmMain::openUrl(const QUrl& url) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     // The window sees Ctrl+Z and Ctrl+R before its boxes do (they would take them as undo
     // and redo of the typed text).
-    if (event->type() == QEvent::ShortcutOverride && isActiveWindow()) {
+    if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
         bool ours = widget && widget->window() == this;
