@@ -14,6 +14,7 @@ namespace kalvor::render {
 namespace {
 
 constexpr std::size_t kFontCacheSize = 100;
+constexpr std::size_t kRunsPerFont = 4096;
 
 Qt::PenStyle qtPenStyle(std::uint8_t style) {
     switch (style) {
@@ -140,7 +141,37 @@ void TQtDrawObject::Polygon(std::span<const QPoint> points) {
     if (!painter_.isActive() || points.size() < 2) return;
     applyBrush();
     applyPen();
+    if (ShapesAntialiased() && IsAxisRectangle(points) && Brush.Style != bsClear) {
+        // A rectangle on whole pixels covers every pixel fully or not at all: its fill is the
+        // same without smoothing, and the plain fill is several times cheaper. Only the
+        // outline needs the smoothing.
+        const QPen pen = painter_.pen();
+        painter_.setPen(Qt::NoPen);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setPen(pen);
+        if (Pen.Style == psClear) return;
+        const QBrush brush = painter_.brush();
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+        painter_.setBrush(brush);
+        return;
+    }
     painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+}
+
+bool IsAxisRectangle(std::span<const QPoint> p) {
+    std::size_t n = p.size();
+    if (n == 5 && p[4] == p[0]) n = 4;
+    if (n != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QPoint a = p[i], b = p[(i + 1) % 4], c = p[(i + 2) % 4];
+        const bool abVertical = a.x() == b.x(), abHorizontal = a.y() == b.y();
+        const bool bcVertical = b.x() == c.x(), bcHorizontal = b.y() == c.y();
+        if (!((abVertical && bcHorizontal) || (abHorizontal && bcVertical))) return false;
+    }
+    return true;
 }
 
 void TQtDrawObject::Polyline(std::span<const QPoint> points) {
@@ -175,7 +206,7 @@ void TQtDrawObject::Ellipse(int x1, int y1, int x2, int y2) {
                                QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)));
 }
 
-const TQtDrawObject::FontEntry& TQtDrawObject::font() {
+TQtDrawObject::FontEntry& TQtDrawObject::font() {
     const FontKey key{TextFace, TextHeight, TextBold, UseGDIPlus()};
     if (lastFont_ < fonts_.size() && fonts_[lastFont_].Key == key) {
         ++fonts_[lastFont_].Uses;
@@ -213,51 +244,61 @@ const TQtDrawObject::FontEntry& TQtDrawObject::font() {
     return fonts_[lastFont_];
 }
 
+const TQtDrawObject::TextRun& TQtDrawObject::run(FontEntry& f, std::string_view text) {
+    auto it = f.Runs.find(std::string(text));
+    if (it != f.Runs.end()) return it->second;
+    if (f.Runs.size() >= kRunsPerFont) f.Runs.clear();
+    TextRun r;
+    const QString s = cp1251::toQString(text);
+    r.Static.setText(s);
+    r.Static.setTextFormat(Qt::PlainText);
+    r.Static.setPerformanceHint(QStaticText::AggressiveCaching);
+    r.Static.prepare(QTransform(), f.Font);
+    r.Width = QFontMetrics(f.Font).horizontalAdvance(s);
+    return f.Runs.emplace(std::string(text), std::move(r)).first->second;
+}
+
 QSize TQtDrawObject::TextExtent(std::string_view text) {
-    const FontEntry& f = font();
-    const QFontMetrics m(f.Font);
-    return {m.horizontalAdvance(cp1251::toQString(text)), f.Cell};
+    FontEntry& f = font();
+    return {run(f, text).Width, f.Cell};
 }
 
 void TQtDrawObject::Text(int x, int y, bool halo, std::string_view text, int angle) {
     if (!painter_.isActive() || text.empty()) return;
-    const FontEntry& f = font();
-    const QString s = cp1251::toQString(text);
+    FontEntry& f = font();
+    const TextRun& r = run(f, text);
     const QTransform saved = painter_.transform();
     painter_.translate(x, y);
     if (angle != 0) painter_.rotate(-angle / 10.0);
     painter_.setFont(f.Font);
-    const QPoint origin(0, f.Ascent);
     const QColor textColor = color(TextColor, true);
     const QColor brushColor = color(Brush.Color, true);
     const bool opaque = !UseGDIPlus() || Opacity() == 255;
     if (halo && UseGDIPlus() && opaque) {
         // Four offset copies in the brush colour make the halo, then the text on top.
         painter_.setPen(brushColor);
-        painter_.drawText(origin + QPoint(-1, 0), s);
-        painter_.drawText(origin + QPoint(0, -1), s);
-        painter_.drawText(origin + QPoint(1, 0), s);
-        painter_.drawText(origin + QPoint(0, 1), s);
+        painter_.drawStaticText(QPointF(-1, 0), r.Static);
+        painter_.drawStaticText(QPointF(0, -1), r.Static);
+        painter_.drawStaticText(QPointF(1, 0), r.Static);
+        painter_.drawStaticText(QPointF(0, 1), r.Static);
         painter_.setPen(textColor);
-        painter_.drawText(origin, s);
+        painter_.drawStaticText(QPointF(0, 0), r.Static);
     } else if (halo) {
         QPainterPath path;
-        path.addText(origin, f.Font, s);
+        path.addText(QPointF(0, f.Ascent), f.Font, r.Static.text());
         QPen outline(brushColor, UseGDIPlus() ? 2 : 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter_.strokePath(path, outline);
         if (UseGDIPlus()) {
             painter_.fillPath(path, textColor);
         } else {
             painter_.setPen(textColor);
-            painter_.drawText(origin, s);
+            painter_.drawStaticText(QPointF(0, 0), r.Static);
         }
     } else {
-        if (Brush.Style == bsSolid && Brush.Pattern == nullptr) {
-            const QFontMetrics m(f.Font);
-            painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), f.Cell), brushColor);
-        }
+        if (Brush.Style == bsSolid && Brush.Pattern == nullptr)
+            painter_.fillRect(QRect(0, 0, r.Width, f.Cell), brushColor);
         painter_.setPen(textColor);
-        painter_.drawText(origin, s);
+        painter_.drawStaticText(QPointF(0, 0), r.Static);
     }
     painter_.setTransform(saved);
     penValid_ = false;

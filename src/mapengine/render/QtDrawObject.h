@@ -12,11 +12,18 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kalvor::render {
+
+// True for four points (a fifth equal to the first allowed) whose edges alternate between
+// horizontal and vertical: a rectangle on whole pixels.
+bool IsAxisRectangle(std::span<const QPoint> points);
 
 class TQtDrawObject final : public TDrawObject {
 public:
@@ -54,19 +61,27 @@ private:
         bool Antialiased = false;
         friend bool operator==(const FontKey&, const FontKey&) = default;
     };
+    // A text laid out once in a font: map text repeats (house numbers, street names), and
+    // laying out is most of the cost of drawing it.
+    struct TextRun {
+        QStaticText Static;
+        int Width = 0;
+    };
     struct FontEntry {
         FontKey Key;
         QFont Font;
         int Ascent = 0;
         int Cell = 0;
         unsigned Uses = 0;
+        std::unordered_map<std::string, TextRun> Runs;
     };
 
     QColor color(TColor c, bool withOpacity) const;
     void applyPen();
     void applyBrush();
     bool hasPen() const { return Pen.Style != psClear; }
-    const FontEntry& font();
+    FontEntry& font();
+    const TextRun& run(FontEntry& f, std::string_view text);
     void applyHints();
 
     QImage* target_ = nullptr;
