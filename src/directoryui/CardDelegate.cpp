@@ -26,6 +26,7 @@ int TCardDelegate::textWidth() const {
 std::unique_ptr<QTextDocument> TCardDelegate::document(int card, int width) const {
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentMargin(4);
+    doc->setDefaultStyleSheet(QStringLiteral("p { margin-top: 2px; margin-bottom: 2px; }"));
     for (int i = 0; i < firmlist::kCardIconCount; ++i)
         doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("icon:%1").arg(i)),
                          cardIcon(i));
