@@ -88,6 +88,15 @@ void showScale(render::TMapView& v, double scale) {
     v.Renderer().ResumeDrawing();
 }
 
+void fullRedraws(benchmark::State& state, render::TMapView& v, double scale) {
+    showScale(v, scale);
+    auto& r = v.Renderer();
+    for (auto _ : state) {
+        r.MarkDirty();
+        r.FullRedraw();
+    }
+}
+
 std::map<std::string, double> gTimes; // name → real time in ms
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -151,12 +160,7 @@ int main(int argc, char** argv) {
     constexpr int kShift = kHeight / 10;
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark(("Full/" + c.name).c_str(), [c](benchmark::State& state) {
-            showScale(*c.views->draw, c.scale);
-            auto& r = c.views->draw->Renderer();
-            for (auto _ : state) {
-                r.MarkDirty();
-                r.FullRedraw();
-            }
+            fullRedraws(state, *c.views->draw, c.scale);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Strip10/" + c.name).c_str(), [c](benchmark::State& state) {
             showScale(*c.views->draw, c.scale);
@@ -166,12 +170,7 @@ int main(int argc, char** argv) {
                 r.ScrollByPixels((n++ % 2) ? 1 : 3, 0, kShift);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Pipeline/" + c.name).c_str(), [c](benchmark::State& state) {
-            showScale(*c.views->null, c.scale);
-            auto& r = c.views->null->Renderer();
-            for (auto _ : state) {
-                r.MarkDirty();
-                r.FullRedraw();
-            }
+            fullRedraws(state, *c.views->null, c.scale);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Cairo/" + c.name).c_str(), [c](benchmark::State& state) {
             showScale(*c.views->capture, c.scale);

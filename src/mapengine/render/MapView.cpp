@@ -42,10 +42,7 @@ TMapView::TMapView(std::unique_ptr<TDrawObject> adapter)
     };
 }
 
-void TMapView::MapReplaced() {
-    measurer_.SetFaces(options_.FontSystem, options_.FontSystem1);
-    for (map::TORXMapObjectMem& o : map_.Objects)
-        if (o.ObjType == map::cText || o.ObjType == map::cGroup) map::ComputeQuad(o, measurer_);
+void TMapView::indexObjects() {
     index_.SetObjects(&map_.Objects);
     index_.SetEnabled(true);
     index_.Rebuild();
@@ -55,18 +52,20 @@ void TMapView::MapReplaced() {
     renderer_.MarkDirty();
 }
 
+void TMapView::MapReplaced() {
+    measurer_.SetFaces(options_.FontSystem, options_.FontSystem1);
+    for (map::TORXMapObjectMem& o : map_.Objects)
+        if (o.ObjType == map::cText || o.ObjType == map::cGroup) map::ComputeQuad(o, measurer_);
+    indexObjects();
+}
+
 Result<map::TLoadReport> TMapView::LoadFile(const std::filesystem::path& file, std::uint8_t key) {
     auto stream = map::TtrXorStream::Open(file, map::TOpenMode::Read, key);
     if (!stream) return stream.error();
     measurer_.SetFaces(options_.FontSystem, options_.FontSystem1);
     renderer_.SuspendDrawing();
     map::TLoadReport report = map_.LoadFromStream(*stream, false, 0);
-    index_.SetObjects(&map_.Objects);
-    index_.SetEnabled(true);
-    index_.Rebuild();
-    view_.ComputeExtents(map_.Objects);
-    view_.Mashtab = map_.Header.Mashtab;
-    renderer_.ClearFoundObjects();
+    indexObjects();
     if (options_.mpAllMapAfterLoad || !(std::isfinite(map_.Header.Scale) && map_.Header.Scale > 0))
         ShowWholeMap();
     else

@@ -61,6 +61,8 @@ public:
     void ShowWholeMap();
 
 private:
+    void indexObjects();
+
     map::TMapData map_;
     map::TViewGeometry view_;
     map::tOrxMapOptions options_;

@@ -20,6 +20,13 @@ void onJpegError(j_common_ptr info) {
 
 void onJpegMessage(j_common_ptr, int) {} // warnings of damaged files are not printed
 
+// Errors jump back to the caller's setjmp instead of ending the process.
+void routeErrors(jpeg_decompress_struct& info, JpegError& err) {
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    err.mgr.emit_message = onJpegMessage;
+}
+
 } // namespace
 
 int JpegScaleDenominator(double s) {
@@ -36,9 +43,7 @@ namespace {
 bool decodeInto(std::span<const std::uint8_t> data, int denominator, QImage* out) {
     jpeg_decompress_struct info{};
     JpegError err{};
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = onJpegError;
-    err.mgr.emit_message = onJpegMessage;
+    routeErrors(info, err);
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -77,9 +82,7 @@ QSize JpegSize(std::span<const std::uint8_t> data) {
     if (data.empty()) return {};
     jpeg_decompress_struct info{};
     JpegError err{};
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = onJpegError;
-    err.mgr.emit_message = onJpegMessage;
+    routeErrors(info, err);
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return {};
