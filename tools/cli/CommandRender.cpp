@@ -4,12 +4,11 @@
 //   render --out FILE.png --width W --height H (--center X,Y | --street S --house H)
 //          --scale S [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--edition DIR]
 // --aa: 0 no smoothing, 1 smoothed text, 2 smoothed shapes and text. --3d raises the blocks,
-// --numbers draws house numbers; --highlight (with --street/--house) highlights the house.
-// Street names are UTF-8.
+// --numbers draws house numbers; --highlight (with --street/--house) shows the house in its
+// inverted blink colours. Street names are UTF-8.
 #include "CommandRegistry.h"
 
 #include "app/EditionInfo.h"
-#include "mapengine/geometry/MapLookup.h"
 #include "mapengine/render/MapView.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
@@ -43,6 +42,22 @@ std::unique_ptr<QGuiApplication> makeGuiApplication() {
     static char name[] = "kalvor-cli";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The first building (class 1) with the street (CP1251, any case) and house as its first or
+// second address; -1 when none.
+int findBuilding(const map::TMapData& data, const std::string& street, const std::string& house) {
+    const std::int32_t code = data.FindStreetCode(street);
+    if (code < 0) return -1;
+    for (std::size_t i = 0; i < data.Objects.size(); ++i) {
+        const map::TORXMapObjectMem& o = data.Objects[i];
+        const map::TORXMapAddress* a = o.address();
+        if (o.Class != 1 || a == nullptr) continue;
+        if ((a->StreetCode == code && cp1251::equalsNoCase(a->House.view(), house)) ||
+            (a->Street2Code == code && cp1251::equalsNoCase(a->House2.view(), house)))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int fail(const std::string& message) {
@@ -104,8 +119,7 @@ int runRender(const std::vector<std::string>& args) {
         cx = static_cast<float>(*x);
         cy = static_cast<float>(*y);
     } else {
-        map::TMapLookup lookup(mapView.Map(), mapView.View(), options);
-        found = lookup.FindByAddress(1, "", cp1251::fromUtf8(house), cp1251::fromUtf8(street));
+        found = findBuilding(mapView.Map(), cp1251::fromUtf8(street), cp1251::fromUtf8(house));
         if (found < 0) return fail("no building at " + street + ", " + house);
         const auto& q = mapView.Map().Objects[static_cast<std::size_t>(found)].Quad;
         cx = (q[0].X + q[2].X) / 2;
@@ -120,6 +134,7 @@ int runRender(const std::vector<std::string>& args) {
     if (found >= 0 && hasFlag(args, "--highlight")) renderer.SetFoundObjects({found});
     renderer.ResumeDrawing();
     renderer.OptionsChanged();
+    if (!renderer.FoundObjects().empty()) renderer.BlinkTick(); // the inverted phase shows it
     if (!renderer.BackBuffer().save(QString::fromStdString(out), "PNG"))
         return fail("cannot write " + out);
     std::cout << out << ": " << static_cast<int>(*width) << "x" << static_cast<int>(*height)
