@@ -5,7 +5,7 @@
 #include "rubrics/RubricTreeFile.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -121,7 +121,7 @@ void TRubricator::clearSelection() {
 }
 
 void TRubricator::onPressed(const QModelIndex& index) {
-    if (!index.isValid() || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+    if (!index.isValid() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
     if (model_->rowCount(index) > 0) {
         view_->setExpanded(index, !view_->isExpanded(index));
         return;
@@ -151,6 +151,9 @@ bool TRubricator::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QMouseEvent*>(event);
             QModelIndex i = view_->indexAt(e->position().toPoint());
             model_->setHot(i);
+            // Passing over the rubricator takes the focus from the map.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->inherits("kalvor::mapui::TDataMap")) view_->setFocus();
             bool leaf = i.isValid() && model_->rowCount(i) == 0;
             view_->viewport()->setCursor(leaf ? Qt::PointingHandCursor : Qt::ArrowCursor);
         } else if (event->type() == QEvent::Leave) {

@@ -4,6 +4,7 @@
 #include "app/LayoutStore.h"
 #include "directoryui/FirmList.h"
 #include "directoryui/Rubricator.h"
+#include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
 #include "platform/Cp1251.h"
 #include "platform/SecretBox.h"
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 namespace kalvor {
 namespace {
@@ -293,8 +295,29 @@ QString TfrmMain::loadMap() {
 }
 
 void TfrmMain::showAddress(const std::string& street, const std::string& house) {
-    showStatus(QStringLiteral("Показать на карте: ") +
-               QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
+    const QString where = QString::fromStdString(cp1251::toUtf8(street + ", " + house));
+    if (!map_) {
+        showStatus(QStringLiteral("Карта не загружена: ") + where);
+        return;
+    }
+    // Until the city map's highlights exist, the building is only centred, zooming in no
+    // further than the find scale (60) or the current scale when that is closer already.
+    auto& view = map_->MapView();
+    map::TMapLookup lookup(view.Map(), view.View(), view.Options(), view.Index());
+    const int found = lookup.FindByAddress(1, {}, house, street);
+    if (found < 0) {
+        showStatus(QStringLiteral("Дом не найден на карте: ") + where);
+        return;
+    }
+    const int objects[] = {found};
+    constexpr double kFindScale = 60;
+    const double current = view.View().Scale();
+    const double limit = current < kFindScale ? kFindScale : std::round(current);
+    view.View().LocateObjects(view.Map().Objects, objects, 0);
+    if (view.View().Scale() > limit) view.View().LocateObjects(view.Map().Objects, objects, limit);
+    mainPages_->setCurrentIndex(0);
+    map_->update();
+    showStatus(QStringLiteral("Показать на карте: ") + where);
 }
 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
