@@ -30,6 +30,15 @@ QStringList uniList(const std::vector<std::string>& items) {
     return out;
 }
 
+// New list items; the typed text stays.
+void fillCombo(QComboBox* combo, const std::vector<std::string>& items) {
+    const QSignalBlocker block(combo);
+    QString keep = combo->currentText();
+    combo->clear();
+    combo->addItems(uniList(items));
+    combo->setEditText(keep);
+}
+
 } // namespace
 
 TCriteriaBar::TCriteriaBar(directory::TCriteriaPanel& panel, QWidget* parent)
@@ -142,6 +151,9 @@ void TCriteriaBar::textEdited(Box box, const QString& text) {
         e->setCursorPosition(std::max(0, cursor));
     }
     if (box == Box::Rubric) Q_EMIT rubricTextChanged(QByteArray::fromStdString(panel_.text(box)));
+    // A street typed out in full gets its houses as if it had been chosen from the list.
+    if (int item = street_->findText(text, Qt::MatchFixedString); box == Box::Street && item >= 0)
+        Q_EMIT streetChosen(QByteArray::fromStdString(cp(street_->itemText(item))));
     if (restart) timer_.start();
 }
 
@@ -152,29 +164,17 @@ void TCriteriaBar::run(Status status) {
 
 void TCriteriaBar::setRubricItems(const std::vector<std::string>& items) {
     panel_.setRubricItems(items);
-    const QSignalBlocker block(rubric_);
-    QString keep = rubric_->currentText();
-    rubric_->clear();
-    rubric_->addItems(uniList(items));
-    rubric_->setEditText(keep);
+    fillCombo(rubric_, items);
 }
 
 void TCriteriaBar::setStreetItems(const std::vector<std::string>& items) {
     panel_.setStreetItems(items);
-    const QSignalBlocker block(street_);
-    QString keep = street_->currentText();
-    street_->clear();
-    street_->addItems(uniList(items));
-    street_->setEditText(keep);
+    fillCombo(street_, items);
 }
 
 void TCriteriaBar::setHouseItems(const std::vector<std::string>& items) {
     panel_.setHouseItems(items);
-    const QSignalBlocker block(house_);
-    QString keep = house_->currentText();
-    house_->clear();
-    house_->addItems(uniList(items));
-    house_->setEditText(keep);
+    fillCombo(house_, items);
 }
 
 void TCriteriaBar::showPanelTexts() {

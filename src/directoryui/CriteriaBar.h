@@ -42,7 +42,7 @@ Q_SIGNALS:
     void searchFailed(const QString& message);
     // The rubric box's text changed (CP1251), for filtering the rubricator.
     void rubricTextChanged(const QByteArray& text);
-    // A street was chosen from its list: fill the house list for it.
+    // A street was chosen from its list (or typed in full): fill the house list for it.
     void streetChosen(const QByteArray& street);
     // A search was run from the panel (timer, Enter, choice, tick).
     void searched();

@@ -168,11 +168,6 @@ QColor TFirmListModel::background(int card) const {
     return (c.number - 1) % 2 == 0 ? QColor(Qt::white) : QColor(226, 237, 231);
 }
 
-void TFirmListModel::dropText(Card& c) {
-    c.head.reset();
-    if (c.body) c.body.reset();
-}
-
 void TFirmListModel::changed(int card) {
     QModelIndex i = index(card);
     Q_EMIT dataChanged(i, i);

@@ -87,7 +87,6 @@ private:
         mutable QImage banner;
     };
     void changed(int card);
-    void dropText(Card& c);
 
     directory::TDataBase& db_;
     bool transport_;

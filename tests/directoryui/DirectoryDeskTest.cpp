@@ -122,6 +122,26 @@ TEST_F(Desk, EnterSearchesAtOnceAndAOneOrganisationListOpensItsCard) {
               -1);
 }
 
+TEST_F(Desk, AStreetWithAHouseAndAPhoneFillTheList) {
+    auto* bar = desk->criteriaBar();
+    typeText(bar->edit(Box::Street), QStringLiteral("ленина"));
+    EXPECT_EQ(bar->combo(Box::House)->count(), 1); // the street's houses: "10"
+    typeText(bar->edit(Box::House), QStringLiteral("10"));
+    QTest::keyClick(bar->edit(Box::House), Qt::Key_Return);
+    EXPECT_EQ(desk->search().listTitle(), cp("Адрес: Ленина, 10"));
+    EXPECT_EQ(cards().count(), 2);
+
+    bar->edit(Box::Street)->clear();
+    bar->edit(Box::House)->clear();
+    desk->panel().clearCriteria();
+    typeText(bar->edit(Box::Phone), QStringLiteral("65-43-21"));
+    QTest::keyClick(bar->edit(Box::Phone), Qt::Key_Return);
+    ASSERT_EQ(cards().count(), 1);
+    EXPECT_EQ(cards().contactId(0), 2); // stored as 654321
+    EXPECT_TRUE(cards().isOpen(0));
+    EXPECT_NE(cards().body(0).find("<b>65-43-21</b>"), std::string::npos);
+}
+
 TEST_F(Desk, NameBoxDropsWildcardCharactersAndNothingFoundShowsTheDescription) {
     auto* name = desk->criteriaBar()->edit(Box::Name);
     typeText(name, QStringLiteral("Зебра%[]"));
