@@ -30,6 +30,17 @@ QStringList uniList(const std::vector<std::string>& items) {
     return out;
 }
 
+// A combo box whose list can be replaced by another drop-down (the rubric box shows the
+// rubricator).
+class TDropDownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<bool()> dropDown;
+    void showPopup() override {
+        if (!dropDown || !dropDown()) QComboBox::showPopup();
+    }
+};
+
 // New list items; the typed text stays.
 void fillCombo(QComboBox* combo, const std::vector<std::string>& items) {
     const QSignalBlocker block(combo);
@@ -100,7 +111,8 @@ QLineEdit* TCriteriaBar::makeEdit(Box box, const char* name) {
 }
 
 QComboBox* TCriteriaBar::makeCombo(Box box, const char* name) {
-    auto* c = new QComboBox(this);
+    auto* c = new TDropDownBox(this);
+    if (box == Box::Rubric) c->dropDown = [this, c] { return rubricDropDown && rubricDropDown(c); };
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);

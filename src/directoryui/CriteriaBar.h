@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,8 @@ public:
     void setHouseItems(const std::vector<std::string>& items);
     // Shows the panel's texts in the boxes without starting a search.
     void showPanelTexts();
+    // Opens the rubric box's drop-down instead of its plain list; returns whether it did.
+    std::function<bool(QComboBox* box)> rubricDropDown;
 
 Q_SIGNALS:
     // A search ran into an error (text for the user).

@@ -11,11 +11,14 @@
 #include "platform/FileLookup.h"
 #include "rubrics/RubricList.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -117,9 +120,24 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     layout->addWidget(title_);
     layout->addWidget(stack_, 1);
 
+    dropDownFrame_ = new QFrame(sheet_, Qt::Popup);
+    dropDownFrame_->setFrameShape(QFrame::Box);
+    dropDown_ = new TRubricator(dropDownFrame_);
+    dropDown_->setObjectName(QStringLiteral("dpRubricatorDropDown"));
+    auto* dropLayout = new QVBoxLayout(dropDownFrame_);
+    dropLayout->setContentsMargins(1, 1, 1, 1);
+    dropLayout->addWidget(dropDown_);
+    bar_->rubricDropDown = [this](QComboBox*) { return showRubricDropDown(); };
+    connect(dropDown_, &TRubricator::rubricClicked, this, &TDirectoryDesk::chooseFromDropDown);
+    connect(dropDown_, &TRubricator::rubricActivated, this, &TDirectoryDesk::chooseFromDropDown);
+    // The drop-down follows the panel's form; it has no switch of its own.
+    dropDown_->findChild<QToolButton*>(QStringLiteral("btnRubricList"))->hide();
+
     connect(bar_, &TCriteriaBar::searchFailed, this, &TDirectoryDesk::statusMessage);
-    connect(bar_, &TCriteriaBar::rubricTextChanged, this,
-            [this](const QByteArray& text) { rubricator_->filter(text.toStdString()); });
+    connect(bar_, &TCriteriaBar::rubricTextChanged, this, [this](const QByteArray& text) {
+        rubricator_->filter(text.toStdString());
+        dropDown_->filter(text.toStdString());
+    });
     connect(bar_, &TCriteriaBar::streetChosen, this, &TDirectoryDesk::fillHouses);
     connect(rubricator_, &TRubricator::rubricSelected, this, [this](const QByteArray& name) {
         choosingRubric_ = true;
@@ -132,7 +150,8 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
         bar_->showPanelTexts();
         list_->setFocus();
     });
-    connect(rubricator_, &TRubricator::formSwitched, this, [this] {
+    connect(rubricator_, &TRubricator::formSwitched, this, [this](rubrics::RubricForm form) {
+        dropDown_->loadForm(form, folder_);
         std::string name = panel_->text(directory::TCriteriaPanel::Box::Name);
         if (!name.empty()) rubricator_->filter(name);
     });
@@ -152,7 +171,9 @@ TDirectoryDesk::~TDirectoryDesk() {
 
 QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem::path& folder) {
     QStringList problems;
+    folder_ = folder;
     if (auto error = rubricator_->loadForm(form, folder); !error.isEmpty()) problems << error;
+    dropDown_->loadForm(form, folder);
     auto names = rubrics::readRubricList(resolveNoCase(folder, "Rubrics.klst"));
     if (names)
         bar_->setRubricItems(*names);
@@ -168,6 +189,26 @@ QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem
         problems << QString::fromStdString(s.error().message);
     }
     return problems;
+}
+
+bool TDirectoryDesk::showRubricDropDown() {
+    if (dropDown_->model()->rowCount() == 0) return false;
+    QComboBox* box = bar_->combo(directory::TCriteriaPanel::Box::Rubric);
+    dropDownFrame_->resize(std::max(box->width(), 260), 360);
+    dropDownFrame_->move(box->mapToGlobal(QPoint(0, box->height())));
+    dropDownFrame_->show();
+    QTreeView* view = dropDown_->view();
+    // Up and Down start from the first node when none is focused.
+    if (!view->currentIndex().isValid()) view->setCurrentIndex(dropDown_->model()->index(0, 0));
+    view->setFocus();
+    return true;
+}
+
+void TDirectoryDesk::chooseFromDropDown(const QByteArray& name) {
+    dropDownFrame_->hide();
+    bar_->searchTimer().stop();
+    report(panel_->chooseItem(directory::TCriteriaPanel::Box::Rubric, name.toStdString()));
+    bar_->showPanelTexts();
 }
 
 void TDirectoryDesk::fillHouses(const QByteArray& street) {

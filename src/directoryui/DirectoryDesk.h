@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QStackedWidget;
 class QPushButton;
@@ -59,6 +60,9 @@ public:
     QStringList load(rubrics::RubricForm form, const std::filesystem::path& databaseFolder);
 
     TRubricator* rubricator() const { return rubricator_; }
+    // The rubricator shown as the rubric box's drop-down.
+    TRubricator* rubricDropDown() const { return dropDown_; }
+    bool showRubricDropDown();
     QWidget* firmSheet() const { return sheet_; }
     TCriteriaBar* criteriaBar() const { return bar_; }
     TFirmList* firmList() const { return list_; }
@@ -109,7 +113,11 @@ private:
     std::unique_ptr<TFirmListModel> cards_;
     std::unique_ptr<directory::TOrgSearch> search_;
     std::unique_ptr<directory::TCriteriaPanel> panel_;
+    void chooseFromDropDown(const QByteArray& name);
+
     TRubricator* rubricator_ = nullptr;
+    QFrame* dropDownFrame_ = nullptr;
+    TRubricator* dropDown_ = nullptr;
     QWidget* sheet_ = nullptr;
     TCriteriaBar* bar_ = nullptr;
     TFirmList* list_ = nullptr;
@@ -119,6 +127,7 @@ private:
     QLabel* nothingQuery_ = nullptr;
     QLabel* title_ = nullptr;
     bool choosingRubric_ = false;
+    std::filesystem::path folder_;
 };
 
 } // namespace kalvor::directoryui

@@ -57,6 +57,10 @@ TRubricator::TRubricator(QWidget* parent) : QWidget(parent) {
         if (index.data(TRubricTreeModel::IsRubricRole).toBool() && index == view_->currentIndex())
             Q_EMIT rubricClicked(index.data(TRubricTreeModel::NameRole).toByteArray());
     });
+    connect(view_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+        if (index.data(TRubricTreeModel::IsRubricRole).toBool())
+            Q_EMIT rubricActivated(index.data(TRubricTreeModel::NameRole).toByteArray());
+    });
     connect(view_, &QTreeView::doubleClicked, this, &TRubricator::onDoubleClicked);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {

@@ -41,6 +41,8 @@ Q_SIGNALS:
     void rubricSelected(const QByteArray& name);
     // A left click on the rubric that is (now) selected.
     void rubricClicked(const QByteArray& name);
+    // Enter (or the platform's activation) on a rubric node.
+    void rubricActivated(const QByteArray& name);
     // The user switched the form with the list-form button.
     void formSwitched(rubrics::RubricForm form);
 

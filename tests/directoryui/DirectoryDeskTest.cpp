@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kalvor;
@@ -173,6 +174,24 @@ TEST_F(Desk, ClickingARubricRunsTheExactRubricSearch) {
     // The click also puts the rubric into the criteria box; the same search does not rerun.
     EXPECT_EQ(desk->criteriaBar()->edit(Box::Rubric)->text(), QStringLiteral("Аптеки"));
     EXPECT_EQ(desk->search().currentRubricName(), cp("Аптеки"));
+}
+
+TEST_F(Desk, TheRubricBoxDropsDownTheRubricatorAndEnterChoosesARubric) {
+    auto* box = desk->criteriaBar()->combo(Box::Rubric);
+    box->showPopup();
+    auto* drop = desk->rubricDropDown();
+    ASSERT_TRUE(drop->window()->isVisible());
+    QTreeView* view = drop->view();
+    EXPECT_EQ(view->currentIndex(), drop->model()->index(0, 0)); // Up/Down start at the first
+    QModelIndex group = drop->model()->index(0, 0);              // "Медицина"
+    view->expand(group);
+    view->setCurrentIndex(drop->model()->index(0, 0, group)); // "Аптеки": no search yet
+    EXPECT_EQ(desk->search().listTitle(), cp("Стартовый список"));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(drop->window()->isVisible());
+    EXPECT_EQ(box->currentText(), QStringLiteral("Аптеки"));
+    EXPECT_EQ(desk->search().listTitle(), cp("Рубрика: Аптеки"));
+    EXPECT_EQ(cards().count(), 2);
 }
 
 TEST_F(Desk, RefinementMarksAndMovesTheMatchingCardsToTheTop) {
