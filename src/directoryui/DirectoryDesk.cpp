@@ -160,6 +160,12 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
         Q_EMIT statusMessage(QStringLiteral("Избранное не сохранено: ") + m);
     });
     connect(cards_.get(), &TFirmListModel::problem, this, &TDirectoryDesk::statusMessage);
+    // Opening a card with an article opens the article too.
+    connect(cards_.get(), &TFirmListModel::cardOpened, this, [this](int card) {
+        auto c = cards_->contact(card);
+        if (links_ && c.hasArticle && c.articleLink.find_first_not_of(' ') != std::string::npos)
+            links_->openArticle(c.articleLink);
+    });
     db_.SQLUndoRedo.OnUpdateControls = [this](directory::TSQLUndoRedo&) {
         Q_EMIT historyChanged();
     };

@@ -72,6 +72,7 @@ void TFirmListModel::setOpen(int card, bool open) {
     c.open = open;
     if (open) (void)body(card);
     changed(card);
+    if (open) Q_EMIT cardOpened(card);
 }
 
 void TFirmListModel::setAllOpen(bool open) {
@@ -87,6 +88,10 @@ int TFirmListModel::cardOfRow(int row) const {
     for (int i = 0; i < count(); ++i)
         if (cards_[static_cast<std::size_t>(i)].row == row) return i;
     return -1;
+}
+
+directory::ContactRecord TFirmListModel::contact(int card) const {
+    return contactOfRow(db_, cards_.at(static_cast<std::size_t>(card)).row);
 }
 
 bool TFirmListModel::built(int card) const {

@@ -4,6 +4,7 @@
 // order the organisation search gives. A card's head is built when it is first asked for,
 // its body when the card is opened (three card statements). Favourites are written through
 // the data module at once.
+#include "directory/ContactRecord.h"
 #include "directory/DataBase.h"
 #include "directory/OrgSearch.h"
 
@@ -67,7 +68,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
 
+    // The organisation row of a card.
+    directory::ContactRecord contact(int card) const;
+
 Q_SIGNALS:
+    // A card was opened (its body is built).
+    void cardOpened(int card);
     // A card could not show its banner or body; the text is for the user.
     void problem(const QString& message);
 

@@ -23,6 +23,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTreeView>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace kalvor;
@@ -53,6 +54,8 @@ protected:
         data = test::fiveOrganisations();
         data.rubrics.push_back({3, cp("\"Ёлка\" / Новый год"), cp("праздник"), cp("Отдых")});
         data.rubricLinks.push_back({3, 5, 51});
+        data.organisations[4].hasArticle = true;
+        data.organisations[4].articleLink = "books.htm";
         test::writeCityKmap(dir.path(), data);
         std::vector<rubrics::RubricSource> sources;
         for (const auto& r : data.rubrics)
@@ -233,6 +236,48 @@ TEST_F(Desk, RubricLinksSearchNamesWithSlashesAndQuotes) {
     EXPECT_EQ(cards().contactId(0), 5);
     // The card's own body carries the link that does this.
     EXPECT_NE(cards().body(0).find(firmlist::rubricLink(name)), std::string::npos);
+}
+
+namespace {
+struct RecordingLinks : CardLinkTarget {
+    void showAddress(const std::string& street, const std::string& house) override {
+        calls.push_back("address " + street + "|" + house);
+    }
+    void showNearestStop(const std::string& street, const std::string& house) override {
+        calls.push_back("station " + street + "|" + house);
+    }
+    void openArticle(const std::string& link) override { calls.push_back("article " + link); }
+    void openUrl(const QUrl& url) override { urls << url; }
+    std::vector<std::string> calls;
+    QList<QUrl> urls;
+};
+} // namespace
+
+TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
+    RecordingLinks links;
+    desk->setLinkTarget(&links);
+    desk->search().showOrganisation(5); // one card: opens, and so does its article
+    ASSERT_EQ(links.calls, std::vector<std::string>{"article books.htm"});
+    EXPECT_NE(cards().body(0).find("href=\"article:books.htm\""), std::string::npos);
+
+    desk->activateLink(QString::fromStdString(firmlist::addressLink(cp("Мира"), "5/1")), 0);
+    desk->activateLink(QString::fromStdString(firmlist::stationLink(cp("Мира"), "12")), 0);
+    EXPECT_EQ(links.calls[1], cp("address Мира|5/1"));
+    EXPECT_EQ(links.calls[2], cp("station Мира|12"));
+
+    desk->activateLink(QStringLiteral("mailto:info@luna.ru"), 0);
+    desk->activateLink(QStringLiteral("www.luna-apteka.ru"), 0);
+    desk->activateLink(QStringLiteral("http://lira-cafe.ru/menu"), 0);
+    desk->activateLink(QStringLiteral("error:1"), 0);
+    ASSERT_EQ(links.urls.size(), 4);
+    EXPECT_EQ(links.urls[0].toString(), QStringLiteral("mailto:info@luna.ru"));
+    EXPECT_EQ(links.urls[1].toString(), QStringLiteral("http://www.luna-apteka.ru"));
+    EXPECT_EQ(links.urls[2].toString(), QStringLiteral("http://lira-cafe.ru/menu"));
+    EXPECT_EQ(links.urls[3].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(
+        QUrlQuery(links.urls[3]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Обратная связь: Ошибка в справочнике."));
+    desk->setLinkTarget(nullptr);
 }
 
 TEST_F(Desk, CopyToClipboardTakesTheCardTextOrSaysThereIsNone) {
