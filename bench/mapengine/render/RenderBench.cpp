@@ -182,6 +182,14 @@ int main(int argc, char** argv) {
             const auto calls = rec.Calls;
             rec.Calls.clear();
             state.counters["primitives"] = static_cast<double>(calls.size());
+            // Pictures and icons are not replayed (Cairo has no colour-keyed image slot here).
+            double pictures = 0;
+            for (const auto& call : calls)
+                if (call.Op == render::TDrawOp::Parallelogram ||
+                    call.Op == render::TDrawOp::StretchBitmap ||
+                    call.Op == render::TDrawOp::DrawBitmap)
+                    ++pictures;
+            state.counters["pictures"] = pictures;
             bench::TCairoReplay cairo(kWidth, kHeight, c.views->draw->Options().UseGDIPlus);
             for (auto _ : state)
                 cairo.Draw(calls);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvor::render {
@@ -141,43 +142,113 @@ void TQtDrawObject::Polygon(std::span<const QPoint> points) {
     if (!painter_.isActive() || points.size() < 2) return;
     applyBrush();
     applyPen();
-    if (ShapesAntialiased() && IsAxisRectangle(points) && Brush.Style != bsClear) {
-        // A rectangle on whole pixels covers every pixel fully or not at all: its fill is the
-        // same without smoothing, and the plain fill is several times cheaper. Only the
-        // outline needs the smoothing.
+    if (hasPen() && reachesFarOut(points)) {
+        // The fill as it is, the outline only where it can show.
         const QPen pen = painter_.pen();
         painter_.setPen(Qt::NoPen);
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
-        painter_.setRenderHint(QPainter::Antialiasing, true);
+        if (Brush.Style != bsClear)
+            painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
         painter_.setPen(pen);
-        if (Pen.Style == psClear) return;
-        const QBrush brush = painter_.brush();
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
-        painter_.setBrush(brush);
+        strokeVisible(points, true);
         return;
     }
     painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
 }
 
-bool IsAxisRectangle(std::span<const QPoint> p) {
-    std::size_t n = p.size();
-    if (n == 5 && p[4] == p[0]) n = 4;
-    if (n != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const QPoint a = p[i], b = p[(i + 1) % 4], c = p[(i + 2) % 4];
-        const bool abVertical = a.x() == b.x(), abHorizontal = a.y() == b.y();
-        const bool bcVertical = b.x() == c.x(), bcHorizontal = b.y() == c.y();
-        if (!((abVertical && bcHorizontal) || (abHorizontal && bcVertical))) return false;
-    }
-    return true;
-}
-
 void TQtDrawObject::Polyline(std::span<const QPoint> points) {
     if (!painter_.isActive() || points.size() < 2 || !hasPen()) return;
     applyPen();
-    painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+    if (reachesFarOut(points))
+        strokeVisible(points, false);
+    else
+        painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
+QRect TQtDrawObject::strokeLimits() const {
+    // Beyond the pen's reach outside the canvas nothing of a segment can show.
+    const int reach = Pen.Width + 4;
+    return (target_ != nullptr ? target_->rect() : QRect()).adjusted(-reach, -reach, reach, reach);
+}
+
+bool TQtDrawObject::reachesFarOut(std::span<const QPoint> points) const {
+    if (points.size() < 3) return false;
+    const QRect limits = strokeLimits();
+    for (const QPoint& p : points)
+        if (!limits.contains(p)) return true;
+    return false;
+}
+
+// Strokes an outline leaving out the segments that lie wholly beyond one side of the canvas
+// (with the pen's reach): Qt strokes, and dashes, every segment of a path however far off
+// screen it is, and the outlines of districts and of the town run far beyond the view. What
+// is left out cannot show, so the picture is the same; dashes keep their phase.
+void TQtDrawObject::strokeVisible(std::span<const QPoint> points, bool closed) {
+    const QRect r = strokeLimits();
+    auto code = [&](QPoint p) {
+        return (p.x() < r.left() ? 1 : 0) | (p.x() > r.right() ? 4 : 0) |
+               (p.y() < r.top() ? 2 : 0) | (p.y() > r.bottom() ? 8 : 0);
+    };
+    const std::size_t n = points.size();
+    const std::size_t segments = closed ? n : n - 1;
+    const bool dashed = Pen.Style != psSolid && Pen.Style != psInsideFrame;
+    const double width = std::max(1, Pen.Width);
+    QPen pen = painter_.pen();
+    std::vector<QPoint>& run = scratch_;
+    run.clear();
+    // Where each segment starts along the outline, for the dash phase.
+    prefix_.assign(segments + 1, 0.0);
+    std::size_t firstLeftOut = segments;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const QPoint a = points[i], b = points[(i + 1) % n];
+        prefix_[i + 1] = prefix_[i] + std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (firstLeftOut == segments && (code(a) & code(b)) != 0) firstLeftOut = i;
+    }
+    const bool anyLeftOut = firstLeftOut != segments;
+    double runStart = 0;
+    auto flush = [&] {
+        if (run.size() >= 2) {
+            if (dashed) {
+                pen.setDashOffset(runStart / width);
+                painter_.setPen(pen);
+            }
+            painter_.drawPolyline(run.data(), static_cast<int>(run.size()));
+        }
+        run.clear();
+    };
+    // A closed outline is walked from just after a left-out segment, so that no run passes
+    // its first point and every join that can show stays a join.
+    const std::size_t first = (closed && anyLeftOut) ? firstLeftOut + 1 : 0;
+    for (std::size_t k = 0; anyLeftOut && k < segments; ++k) {
+        const std::size_t i = (first + k) % segments;
+        const QPoint a = points[i], b = points[(i + 1) % n];
+        if ((code(a) & code(b)) != 0) {
+            flush();
+            continue;
+        }
+        if (run.empty()) {
+            runStart = prefix_[i];
+            run.push_back(a);
+        } else if (i == 0 && dashed) {
+            flush(); // the dash pattern starts again at the first point
+            runStart = 0;
+            run.push_back(a);
+        }
+        run.push_back(b);
+    }
+    if (!anyLeftOut) {
+        // Nothing could be left out: the outline as one path, with all its joins.
+        run.clear();
+        const QBrush brush = painter_.brush();
+        painter_.setBrush(Qt::NoBrush);
+        if (closed)
+            painter_.drawPolygon(points.data(), static_cast<int>(n), Qt::OddEvenFill);
+        else
+            painter_.drawPolyline(points.data(), static_cast<int>(n));
+        painter_.setBrush(brush);
+        return;
+    }
+    flush();
+    penValid_ = false; // the painter's pen may carry a dash offset now
 }
 
 void TQtDrawObject::PolyBezier(std::span<const QPoint> points) {

@@ -21,10 +21,6 @@
 
 namespace kalvor::render {
 
-// True for four points (a fifth equal to the first allowed) whose edges alternate between
-// horizontal and vertical: a rectangle on whole pixels.
-bool IsAxisRectangle(std::span<const QPoint> points);
-
 class TQtDrawObject final : public TDrawObject {
 public:
     TQtDrawObject();
@@ -83,6 +79,9 @@ private:
     FontEntry& font();
     const TextRun& run(FontEntry& f, std::string_view text);
     void applyHints();
+    QRect strokeLimits() const;
+    bool reachesFarOut(std::span<const QPoint> points) const;
+    void strokeVisible(std::span<const QPoint> points, bool closed);
 
     QImage* target_ = nullptr;
     QPainter painter_;
@@ -94,6 +93,8 @@ private:
     int appliedBrushOpacity_ = -1;
     bool penValid_ = false;
     bool brushValid_ = false;
+    std::vector<QPoint> scratch_;
+    std::vector<double> prefix_;
     std::vector<FontEntry> fonts_; // at most kFontCacheSize, least used replaced first
     std::size_t lastFont_ = 0;
 };

@@ -179,6 +179,46 @@ TEST(Golden, PlainModeNeverBlendsWhileFullSmoothingDoes) {
     }
 }
 
+TEST(Golden, OutlinesReachingFarOffTheCanvasLookAsIfDrawnWhole) {
+    // Segments far outside are left out of the stroke; the reference draws the same outline
+    // on a canvas large enough to hold all of it and crops the window. Tolerance: exact
+    // without smoothing, each channel within 8 with it.
+    const QPoint outline[] = {{-900, 20}, {60, 20}, {60, -800}, {75, -800},
+                              {75, 70},   {30, 90}, {-900, 90}};
+    for (const bool aa : {false, true}) {
+        for (const std::uint8_t style : {render::psSolid, render::psDash}) {
+            auto draw = [&](QImage& image, QPoint shift) {
+                image.fill(Qt::white);
+                render::TQtDrawObject dc;
+                dc.SetMode(aa);
+                dc.SetSmoothing(aa ? map::orxSmoothingModeHighQuality : map::orxSmoothingModeNone);
+                dc.Bind(&image);
+                dc.Pen = render::TCanvasPen{0x000000, 3, style};
+                dc.Brush = render::TCanvasBrush{0x80C080, render::bsSolid, nullptr};
+                std::vector<QPoint> pts;
+                for (const QPoint& p : outline)
+                    pts.push_back(p + shift);
+                dc.Polygon(pts);
+                dc.Unbind();
+            };
+            QImage window(100, 100, QImage::Format_ARGB32_Premultiplied);
+            QImage whole(1200, 1000, QImage::Format_ARGB32_Premultiplied);
+            draw(window, QPoint());
+            draw(whole, QPoint(1000, 850));
+            const QImage crop = whole.copy(1000, 850, 100, 100);
+            int worst = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    const QColor a = window.pixelColor(x, y), b = crop.pixelColor(x, y);
+                    worst =
+                        std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                }
+            EXPECT_LE(worst, aa ? 8 : 0) << (aa ? "smoothed" : "plain") << " style " << int(style);
+        }
+    }
+}
+
 TEST(Golden, FontsOfTheSameSizeButAnotherFaceAreNotConfused) {
     // The adapter caches fonts by their whole description: a second face at the same height
     // must not reuse the first one's font.
