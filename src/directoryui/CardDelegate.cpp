@@ -17,7 +17,14 @@ constexpr int kMargin = 2;
 }
 
 TCardDelegate::TCardDelegate(TFirmListModel& model, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), model_(model), view_(view) {}
+    : QStyledItemDelegate(&view), model_(model), view_(view) {
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { heights_.clear(); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int card = from.row(); card <= to.row(); ++card)
+                    heights_.remove(card);
+            });
+}
 
 int TCardDelegate::textWidth() const {
     return std::max(100, view_.viewport()->width() - 2 * kMargin);
@@ -64,8 +71,15 @@ void TCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 QSize TCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     int width = textWidth();
-    auto doc = document(index.row(), width);
-    return {width + 2 * kMargin, static_cast<int>(std::ceil(doc->size().height())) + 2 * kMargin};
+    auto it = heights_.constFind(index.row());
+    int height = 0;
+    if (it != heights_.constEnd() && it->first == width) {
+        height = it->second;
+    } else {
+        height = static_cast<int>(std::ceil(document(index.row(), width)->size().height()));
+        heights_.insert(index.row(), qMakePair(width, height));
+    }
+    return {width + 2 * kMargin, height + 2 * kMargin};
 }
 
 } // namespace kalvor::directoryui

@@ -2,6 +2,7 @@
 #pragma once
 // Draws a card of the firm list: its background colour and its markup, laid out to the
 // list's width with the card pictures and the banner as document resources.
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <memory>
 
@@ -30,6 +31,9 @@ public:
 private:
     TFirmListModel& model_;
     QAbstractItemView& view_;
+    // Each card's last laid-out (width, height): the list asks for every card's height again
+    // on each layout, and a card changes only when the model says so.
+    mutable QHash<int, QPair<int, int>> heights_;
 };
 
 } // namespace kalvor::directoryui
