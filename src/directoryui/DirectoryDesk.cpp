@@ -325,7 +325,14 @@ void TDirectoryDesk::activateLink(const QString& href, int card) {
         }
     } else if (scheme == "article") {
         if (links_) links_->openArticle(link.value);
-    } else if (scheme == "mailto" || scheme == "http" || scheme == "https") {
+    } else if (scheme == "mailto") {
+        // Only the address: parameters stored with it (attach=, body=) never reach the mail
+        // program.
+        QUrl mail(href);
+        mail.setQuery(QString());
+        mail.setFragment(QString());
+        open(mail);
+    } else if (scheme == "http" || scheme == "https") {
         open(QUrl(href));
     } else if (scheme == "error") {
         (void)card;

@@ -269,7 +269,9 @@ TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
     desk->activateLink(QStringLiteral("www.luna-apteka.ru"), 0);
     desk->activateLink(QStringLiteral("http://lira-cafe.ru/menu"), 0);
     desk->activateLink(QStringLiteral("error:1"), 0);
-    ASSERT_EQ(links.urls.size(), 4);
+    desk->activateLink(QStringLiteral("mailto:x@y.ru?attach=/etc/passwd&body=hi#z"), 0);
+    ASSERT_EQ(links.urls.size(), 5);
+    EXPECT_EQ(links.urls[4].toString(), QStringLiteral("mailto:x@y.ru"));
     EXPECT_EQ(links.urls[0].toString(), QStringLiteral("mailto:info@luna.ru"));
     EXPECT_EQ(links.urls[1].toString(), QStringLiteral("http://www.luna-apteka.ru"));
     EXPECT_EQ(links.urls[2].toString(), QStringLiteral("http://lira-cafe.ru/menu"));
