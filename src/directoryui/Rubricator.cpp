@@ -125,11 +125,11 @@ void TRubricator::clearSelection() {
 }
 
 void TRubricator::onPressed(const QModelIndex& index) {
-    if (!index.isValid() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
-    if (model_->rowCount(index) > 0) {
-        view_->setExpanded(index, !view_->isExpanded(index));
-        return;
-    }
+    // A left press on a group's text or picture toggles it; the expand sign left of it is
+    // handled by the tree itself.
+    if (!index.isValid() || pressButton_ != Qt::LeftButton) return;
+    if (pressPos_.x() < view_->visualRect(index).left()) return;
+    if (model_->rowCount(index) > 0) view_->setExpanded(index, !view_->isExpanded(index));
 }
 
 void TRubricator::onDoubleClicked(const QModelIndex& index) {
@@ -160,6 +160,10 @@ bool TRubricator::eventFilter(QObject* watched, QEvent* event) {
             if (focus && focus->inherits("kalvor::mapui::TDataMap")) view_->setFocus();
             bool leaf = i.isValid() && model_->rowCount(i) == 0;
             view_->viewport()->setCursor(leaf ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            pressButton_ = e->button();
+            pressPos_ = e->position().toPoint();
         } else if (event->type() == QEvent::Leave) {
             model_->setHot({});
         }

@@ -61,6 +61,8 @@ private:
     QAction* closeAll_;
     rubrics::RubricForm form_ = rubrics::RubricForm::Tree;
     std::filesystem::path folder_;
+    Qt::MouseButton pressButton_ = Qt::NoButton;
+    QPoint pressPos_;
 };
 
 } // namespace kalvor::directoryui

@@ -165,8 +165,16 @@ TEST_F(Desk, ClickingARubricRunsTheExactRubricSearch) {
     desk->rubricator()->show();
     QModelIndex rubric = rubricNode("Аптеки");
     ASSERT_TRUE(rubric.isValid());
-    view->expand(rubric.parent());
-    QTest::qWait(10);
+    // A click on a group's name opens it, a click on its expand sign too (once).
+    QRect group = view->visualRect(rubric.parent());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, group.center());
+    EXPECT_TRUE(view->isExpanded(rubric.parent()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, group.center());
+    EXPECT_FALSE(view->isExpanded(rubric.parent()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(group.left() - view->indentation() / 2, group.center().y()));
+    EXPECT_TRUE(view->isExpanded(rubric.parent()));
+    EXPECT_EQ(desk->search().listTitle(), cp("Стартовый список")); // groups search nothing
     QRect r = view->visualRect(rubric);
     ASSERT_FALSE(r.isEmpty());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
@@ -177,6 +185,20 @@ TEST_F(Desk, ClickingARubricRunsTheExactRubricSearch) {
     // The click also puts the rubric into the criteria box; the same search does not rerun.
     EXPECT_EQ(desk->criteriaBar()->edit(Box::Rubric)->text(), QStringLiteral("Аптеки"));
     EXPECT_EQ(desk->search().currentRubricName(), cp("Аптеки"));
+}
+
+TEST_F(Desk, DoubleClickClosesTheOtherBranchesOfItsLevel) {
+    auto* view = desk->rubricator()->view();
+    auto* m = desk->rubricator()->model();
+    QModelIndex first = m->index(0, 0), second = m->index(1, 0);
+    desk->rubricator()->expandAll();
+    Q_EMIT view->doubleClicked(first);
+    EXPECT_TRUE(view->isExpanded(first));
+    EXPECT_FALSE(view->isExpanded(second));
+    EXPECT_EQ(first.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kGroupImage + 1);
+    EXPECT_EQ(second.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kGroupImage);
+    desk->rubricator()->closeAllAction()->trigger();
+    EXPECT_FALSE(view->isExpanded(first));
 }
 
 TEST_F(Desk, TheRubricBoxDropsDownTheRubricatorAndEnterChoosesARubric) {
