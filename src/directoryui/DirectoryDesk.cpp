@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kalvor::directoryui {
 namespace {
@@ -190,6 +191,11 @@ QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem
         std::vector<std::string> items;
         for (const auto& row : streets.rows())
             if (row[0].asText() != "???") items.push_back(row[0].asText());
+        // Sorted without regard to letter case, as the street list is.
+        std::stable_sort(items.begin(), items.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return cp1251::compareNoCase(a, b) < 0;
+                         });
         bar_->setStreetItems(items);
     } else {
         problems << QString::fromStdString(s.error().message);
