@@ -288,14 +288,7 @@ TEST(Lines, LongOutlinesAreThinnedToPointsMoreThanOnePixelApart) {
 
 TEST(Notes, AMissingIconIsTheErrorSquareCentredOnTheNote) {
     RenderScene s;
-    map::TORXMapObjectMem o;
-    map::TORXMapZametka note;
-    note.X = 100;
-    note.Y = 60;
-    note.Library = "Default";
-    note.Icon = "nothing";
-    o.SetZametka(note);
-    s.add(o);
+    s.add(RenderScene::note(100, 60, "Default", "nothing"));
     s.draw();
     const auto icons = s.calls(TDrawOp::StretchBitmap);
     ASSERT_EQ(icons.size(), 1u);

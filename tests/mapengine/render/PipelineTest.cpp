@@ -40,13 +40,7 @@ struct CullCase {
 };
 
 TEST(Pipeline, CullsTinyObjectsHairLinesAndIconsAtSmallScales) {
-    map::TORXMapObjectMem icon;
-    map::TORXMapZametka note;
-    note.X = 50;
-    note.Y = 50;
-    note.Library = "Default";
-    note.Icon = "none";
-    icon.SetZametka(note);
+    const map::TORXMapObjectMem icon = RenderScene::note(50, 50, "Default", "none");
     const std::vector<CullCase> cases = {
         {"4 x 4 polygon at k = 1", 100, RenderScene::rect(10, 10, 14, 14), false},
         {"5 x 4 polygon at k = 1", 100, RenderScene::rect(10, 10, 15, 14), true},

@@ -112,6 +112,17 @@ map::TORXMapObjectMem RenderScene::text(const char* s, float x, float y, float s
     return o;
 }
 
+map::TORXMapObjectMem RenderScene::note(float x, float y, const char* library, const char* icon) {
+    map::TORXMapObjectMem o;
+    map::TORXMapZametka z;
+    z.X = x;
+    z.Y = y;
+    z.Library = library;
+    z.Icon = icon;
+    o.SetZametka(z);
+    return o;
+}
+
 void RenderScene::address(map::TORXMapObjectMem& o, const char* house, const char* house2) {
     map::TORXMapAddress a;
     a.StreetCode = 0;

@@ -39,6 +39,7 @@ public:
                                       render::TColor pen = 0, int plane = 0);
     static map::TORXMapObjectMem text(const char* cp1251, float x, float y, float size,
                                       std::uint8_t fontIndex = 0);
+    static map::TORXMapObjectMem note(float x, float y, const char* library, const char* icon);
     static void border(map::TORXMapObjectMem& o) { o.Pen.Flags |= 2u; }
     static void address(map::TORXMapObjectMem& o, const char* house, const char* house2 = "");
 };
