@@ -139,6 +139,22 @@ TEST(DataMap, ADragMovesTheMapWithThePointerAndAClickIsReported) {
     EXPECT_FLOAT_EQ(w.view().YWind(), 530);
 }
 
+TEST(DataMap, GrowingDrawsOnlyTheNewAreaAndShrinkingDrawsNothing) {
+    MapWidget w;
+    w.map.repaint();
+    std::vector<QRect> fills;
+    w.map.MapView().Renderer().Events.OnBeforeRisovan = [&](render::TDrawObject&) {
+        fills.push_back({});
+    };
+    w.map.resize(450, 300);
+    w.map.repaint();
+    EXPECT_EQ(fills.size(), 1u); // one strip: the new column
+    EXPECT_EQ(w.map.MapView().BackBuffer().size(), QSize(450, 300));
+    w.map.resize(300, 200);
+    w.map.repaint();
+    EXPECT_EQ(fills.size(), 1u);
+}
+
 TEST(DataMap, MainWindowSettingsReachTheMapAndTheWheel) {
     MapWidget w;
     mapui::TMapSettings s;
