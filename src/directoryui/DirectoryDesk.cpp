@@ -174,6 +174,10 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
 
 TDirectoryDesk::~TDirectoryDesk() {
     db_.SQLUndoRedo.OnUpdateControls = nullptr;
+    // The widgets read the desk's models: they go with it (unless their window took them
+    // down already).
+    delete sheet_.data();
+    delete rubricator_.data();
 }
 
 QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem::path& folder) {

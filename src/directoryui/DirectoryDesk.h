@@ -12,9 +12,11 @@
 #include "directory/DataBase.h"
 #include "directory/OrgSearch.h"
 #include "directoryui/FirmListModel.h"
+#include "directoryui/Rubricator.h"
 #include "rubrics/RubricTree.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <filesystem>
 #include <memory>
@@ -28,7 +30,6 @@ namespace kalvor::directoryui {
 
 class TCriteriaBar;
 class TFirmList;
-class TRubricator;
 
 // Where card links that leave the directory go. Texts are CP1251.
 class CardLinkTarget {
@@ -115,10 +116,10 @@ private:
     std::unique_ptr<directory::TCriteriaPanel> panel_;
     void chooseFromDropDown(const QByteArray& name);
 
-    TRubricator* rubricator_ = nullptr;
+    QPointer<TRubricator> rubricator_;
     QFrame* dropDownFrame_ = nullptr;
     TRubricator* dropDown_ = nullptr;
-    QWidget* sheet_ = nullptr;
+    QPointer<QWidget> sheet_;
     TCriteriaBar* bar_ = nullptr;
     TFirmList* list_ = nullptr;
     QStackedWidget* stack_ = nullptr;
