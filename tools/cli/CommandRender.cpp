@@ -9,6 +9,7 @@
 #include "CommandRegistry.h"
 
 #include "app/EditionInfo.h"
+#include "mapengine/geometry/MapLookup.h"
 #include "mapengine/render/MapView.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
@@ -42,22 +43,6 @@ std::unique_ptr<QGuiApplication> makeGuiApplication() {
     static char name[] = "kalvor-cli";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// The first building (class 1) with the street (CP1251, any case) and house as its first or
-// second address; -1 when none.
-int findBuilding(const map::TMapData& data, const std::string& street, const std::string& house) {
-    const std::int32_t code = data.FindStreetCode(street);
-    if (code < 0) return -1;
-    for (std::size_t i = 0; i < data.Objects.size(); ++i) {
-        const map::TORXMapObjectMem& o = data.Objects[i];
-        const map::TORXMapAddress* a = o.address();
-        if (o.Class != 1 || a == nullptr) continue;
-        if ((a->StreetCode == code && cp1251::equalsNoCase(a->House.view(), house)) ||
-            (a->Street2Code == code && cp1251::equalsNoCase(a->House2.view(), house)))
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 
 int fail(const std::string& message) {
@@ -119,7 +104,8 @@ int runRender(const std::vector<std::string>& args) {
         cx = static_cast<float>(*x);
         cy = static_cast<float>(*y);
     } else {
-        found = findBuilding(mapView.Map(), cp1251::fromUtf8(street), cp1251::fromUtf8(house));
+        map::TMapLookup lookup(mapView.Map(), mapView.View(), options, mapView.Index());
+        found = lookup.FindByAddress(1, "", cp1251::fromUtf8(house), cp1251::fromUtf8(street));
         if (found < 0) return fail("no building at " + street + ", " + house);
         const auto& q = mapView.Map().Objects[static_cast<std::size_t>(found)].Quad;
         cx = (q[0].X + q[2].X) / 2;
