@@ -14,7 +14,7 @@ std::filesystem::path home() {
 
 std::filesystem::path fromEnv(const char* name, const std::filesystem::path& fallback) {
     const char* v = std::getenv(name);
-    // The base directory specification ignores relative values.
+    // XDG base directories ignore relative values.
     if (v && *v && std::filesystem::path(v).is_absolute()) return v;
     return fallback;
 }
