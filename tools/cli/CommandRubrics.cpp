@@ -7,8 +7,8 @@
 #include "CommandRegistry.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
-#include "rubrics/RubricFilter.h"
-#include "rubrics/RubricTreeFile.h"
+#include "directory/rubrics/RubricFilter.h"
+#include "directory/rubrics/RubricTreeFile.h"
 
 #include <iostream>
 

@@ -4,8 +4,8 @@
 #include "EditionStep.h"
 #include "directory/DemoDirectory.h"
 #include "platform/Cp1251.h"
-#include "rubrics/RubricList.h"
-#include "rubrics/RubricTreeFile.h"
+#include "directory/rubrics/RubricList.h"
+#include "directory/rubrics/RubricTreeFile.h"
 
 #include <algorithm>
 

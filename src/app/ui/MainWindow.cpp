@@ -2,8 +2,8 @@
 #include "MainWindow.h"
 
 #include "app/LayoutStore.h"
-#include "directoryui/FirmList.h"
-#include "directoryui/Rubricator.h"
+#include "directory/ui/FirmList.h"
+#include "directory/ui/Rubricator.h"
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
 #include "platform/Cp1251.h"

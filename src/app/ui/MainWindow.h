@@ -6,7 +6,7 @@
 // layout.ini.
 #include "app/Globals.h"
 #include "app/MainSettings.h"
-#include "directoryui/DirectoryDesk.h"
+#include "directory/ui/DirectoryDesk.h"
 
 #include <QMainWindow>
 

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "directory/ui/BannerPng.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <png.h>
+
+namespace kalvor::firmlist {
+namespace {
+
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+
+struct Source {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > src->size - src->at) png_error(png, "unexpected end of banner data");
+    std::memcpy(out, src->data + src->at, length);
+    src->at += length;
+}
+
+void silentWarning(png_structp, png_const_charp) {}
+
+// Errors end the decoding through the jump buffer without printing anything.
+[[noreturn]] void silentError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+Error badBanner(const char* detail) {
+    return Error{kBadBanner, std::string(kBadBannerMessage) + " (" + detail + ")"};
+}
+
+// Decodes within one function frame, as libpng's longjmp error handling requires; locals
+// that live across setjmp are not changed after it.
+bool decode(Source& src, BannerImage& image, const char*& error) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+    if (!png) {
+        error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "damaged picture";
+        return false;
+    }
+    png_set_read_fn(png, &src, readFromMemory);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || static_cast<std::uint64_t>(w) * h > kMaxBannerPixels)
+        png_error(png, "picture too large");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+} // namespace
+
+Result<BannerImage> extractBannerPng(std::string_view blob) {
+    auto at = blob.find(kSignature);
+    if (at == std::string_view::npos) return badBanner("no PNG signature");
+    Source src{reinterpret_cast<const std::uint8_t*>(blob.data()) + at, blob.size() - at};
+    BannerImage image;
+    const char* error = nullptr;
+    if (!decode(src, image, error)) return badBanner(error);
+    return image;
+}
+
+} // namespace kalvor::firmlist

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "directory/ui/FirmList.h"
+
+#include "directory/ui/CardDelegate.h"
+#include "directory/ui/ClipboardText.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace kalvor::directoryui {
+
+QString commentsUnavailableMessage() {
+    return QStringLiteral("Данная функция временно заблокирована!\n\n"
+                          "Возможность добавления / редактирования комментариев\n"
+                          "станет вновь доступной в следующих выпусках (август, 2009)");
+}
+
+TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent), model_(model) {
+    setObjectName(QStringLiteral("lbFirms"));
+    setModel(&model_);
+    delegate_ = new TCardDelegate(model_, *this);
+    setItemDelegate(delegate_);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(50);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setMouseTracking(true);
+    showMessage = [this](const QString& text) {
+        QMessageBox::information(this, window()->windowTitle(), text);
+    };
+}
+
+QString TFirmList::linkAt(QPoint pos) const {
+    QModelIndex i = indexAt(pos);
+    if (!i.isValid()) return {};
+    QRect r = visualRect(i);
+    return delegate_->linkAt(i.row(), r.width() - 4, pos - r.topLeft());
+}
+
+void TFirmList::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    if (skipRelease_) {
+        skipRelease_ = false;
+        return;
+    }
+    QPoint pos = event->position().toPoint();
+    QModelIndex i = indexAt(pos);
+    if (!i.isValid()) return;
+    QString href = linkAt(pos);
+    if (!href.isEmpty()) {
+        Q_EMIT linkActivated(href, i.row());
+        return;
+    }
+    model_.toggle(i.row());
+}
+
+void TFirmList::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of a double click has toggled the card already.
+    skipRelease_ = true;
+    event->accept();
+}
+
+void TFirmList::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    bool onLink = !linkAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TFirmList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    scheduleDelayedItemsLayout(); // cards are as wide as the list
+}
+
+void TFirmList::copyToClipboard(int card) {
+    std::string text = card >= 0 && card < model_.count() ? model_.clipboardText(card) : "";
+    if (text.empty()) {
+        showMessage(QString::fromUtf8(firmlist::kNothingToCopy));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+QList<QAction*> TFirmList::cardMenuActions(int card) {
+    QList<QAction*> actions;
+    if (card < 0 || card >= model_.count()) return actions;
+    bool favourite = model_.isFavourite(card);
+    auto* fav = new QAction(favourite ? QStringLiteral("Удалить из избранного")
+                                      : QStringLiteral("Добавить в избранное"),
+                            this);
+    fav->setObjectName(QStringLiteral("nFavourite"));
+    connect(fav, &QAction::triggered, this, [this, card, favourite] {
+        auto s = model_.setFavourite(card, !favourite);
+        if (!s) Q_EMIT favouriteWriteFailed(QString::fromStdString(s.error().message));
+    });
+    auto* comment = new QAction(model_.hasComment(card) ? QStringLiteral("Изменить комментарий...")
+                                                        : QStringLiteral("Добавить комментарий..."),
+                                this);
+    comment->setObjectName(QStringLiteral("nComment"));
+    connect(comment, &QAction::triggered, this,
+            [this] { showMessage(commentsUnavailableMessage()); });
+    auto* copy = new QAction(QStringLiteral("Копировать в буфер"), this);
+    copy->setObjectName(QStringLiteral("nCopy"));
+    connect(copy, &QAction::triggered, this, [this, card] { copyToClipboard(card); });
+    actions << fav << comment << copy;
+    return actions;
+}
+
+void TFirmList::contextMenuEvent(QContextMenuEvent* event) {
+    QModelIndex i = indexAt(event->pos());
+    auto actions = cardMenuActions(i.isValid() ? i.row() : -1);
+    if (actions.isEmpty()) return;
+    QMenu menu(this);
+    menu.addActions(actions);
+    menu.exec(event->globalPos());
+    qDeleteAll(actions);
+}
+
+} // namespace kalvor::directoryui

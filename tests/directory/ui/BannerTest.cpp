@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "directory/ui/BannerPng.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace kalvor::firmlist;
+
+namespace {
+
+std::string pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+} // namespace
+
+TEST(BannerPng, ThePictureIsFoundAmongOtherBytes) {
+    QImage image(7, 3, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
+    image.setPixelColor(6, 2, QColor(200, 100, 50));
+    std::string blob = std::string("\0\x01prefix", 8) + pngBytes(image) + "trailing bytes";
+    auto banner = extractBannerPng(blob);
+    ASSERT_TRUE(banner) << banner.error().message;
+    EXPECT_EQ(banner->width, 7u);
+    EXPECT_EQ(banner->height, 3u);
+    ASSERT_EQ(banner->rgba.size(), 7u * 3u * 4u);
+    EXPECT_EQ(banner->rgba[0], 10);
+    const std::uint8_t* last = &banner->rgba[(2 * 7 + 6) * 4];
+    EXPECT_EQ(last[0], 200);
+    EXPECT_EQ(last[1], 100);
+    EXPECT_EQ(last[2], 50);
+    EXPECT_EQ(last[3], 255);
+}
+
+TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    std::string png = pngBytes(image);
+    const std::string cases[] = {
+        "no picture here",
+        png.substr(0, png.size() / 2),
+        std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12),
+        "",
+    };
+    for (const auto& blob : cases) {
+        auto r = extractBannerPng(blob);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().code, kBadBanner);
+        EXPECT_EQ(r.error().message.rfind(kBadBannerMessage, 0), 0u);
+    }
+}

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "directory/ui/DirectoryDesk.h"
+#include "TempDir.h"
+#include "directory/SearchStatements.h"
+#include "directory/ui/CardLinks.h"
+#include "directory/ui/CriteriaBar.h"
+#include "directory/ui/FirmList.h"
+#include "directory/ui/Rubricator.h"
+#include "platform/Cp1251.h"
+#include "directory/rubrics/RubricList.h"
+#include "directory/rubrics/RubricTreeFile.h"
+#include "support/directory/DirectoryFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+#include <QTreeView>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace kalvor;
+using namespace kalvor::directoryui;
+using Box = directory::TCriteriaPanel::Box;
+using test::cp;
+
+namespace {
+
+QString uni(const std::string& cp1251Text) {
+    return QString::fromStdString(cp1251::toUtf8(cp1251Text));
+}
+
+// Types text the way a keyboard does (also letters that QTest cannot name as keys).
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+// The five-organisation directory with its rubric files, opened with a user database.
+class Desk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = test::fiveOrganisations();
+        data.rubrics.push_back({3, cp("\"Ёлка\" / Новый год"), cp("праздник"), cp("Отдых")});
+        data.rubricLinks.push_back({3, 5, 51});
+        data.organisations[4].hasArticle = true;
+        data.organisations[4].articleLink = "books.htm";
+        test::writeCityKmap(dir.path(), data);
+        std::vector<rubrics::RubricSource> sources;
+        for (const auto& r : data.rubrics)
+            sources.push_back({r.name, r.keywords, r.group, false});
+        ASSERT_TRUE(rubrics::writeRubricTree(dir / "RTree.ktv", rubrics::buildTreeForm(sources)));
+        auto list = rubrics::buildListForm(sources);
+        ASSERT_TRUE(rubrics::writeRubricTree(dir / "RList.ktv", list));
+        std::vector<std::string> names;
+        for (const auto& n : list.roots)
+            names.push_back(n.name);
+        ASSERT_TRUE(rubrics::writeRubricList(dir / "Rubrics.klst", names));
+        open(dir.path());
+    }
+    void open(const std::filesystem::path& settings) {
+        desk.reset();
+        db = std::make_unique<directory::TDataBase>();
+        ASSERT_TRUE(db->open(dir / "City.kmap", settings));
+        desk = std::make_unique<TDirectoryDesk>(*db, DeskOptions{}, &owner);
+        desk->firmList()->showMessage = [this](const QString& m) { messages << m; };
+        EXPECT_TRUE(desk->load(rubrics::RubricForm::Tree, dir.path()).isEmpty());
+        desk->showStartList();
+    }
+    TFirmListModel& cards() { return desk->cards(); }
+    QModelIndex rubricNode(std::string_view utf8) {
+        auto* m = desk->rubricator()->model();
+        auto hits = m->match(m->index(0, 0), Qt::DisplayRole, QString::fromUtf8(utf8.data()), 1,
+                             Qt::MatchExactly | Qt::MatchRecursive);
+        return hits.isEmpty() ? QModelIndex() : hits.front();
+    }
+
+    test::TempDir dir;
+    directory::DirectoryData data;
+    QWidget owner;
+    std::unique_ptr<directory::TDataBase> db;
+    std::unique_ptr<TDirectoryDesk> desk;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(Desk, TypingANameSearchesAfterTheTimerAndShowsTheCount) {
+    ASSERT_EQ(cards().count(), 2); // the start list
+    QSignalSpy caption(desk.get(), &TDirectoryDesk::countCaptionChanged);
+    typeText(desk->criteriaBar()->edit(Box::Name), QStringLiteral("ка"));
+    EXPECT_TRUE(desk->criteriaBar()->searchTimer().isActive());
+    EXPECT_EQ(cards().count(), 2); // nothing ran yet
+    EXPECT_EQ(desk->criteriaBar()->searchTimer().interval(),
+              std::max(1, QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2));
+    ASSERT_TRUE(caption.wait(2000));
+    EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3"));
+    EXPECT_EQ(cards().count(), 3);
+    EXPECT_FALSE(cards().isOpen(0));
+    EXPECT_EQ(desk->search().listTitle(), cp("Название: ка"));
+}
+
+TEST_F(Desk, EnterSearchesAtOnceAndAOneOrganisationListOpensItsCard) {
+    auto* name = desk->criteriaBar()->edit(Box::Name);
+    typeText(name, QStringLiteral("Луна"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(desk->criteriaBar()->searchTimer().isActive());
+    ASSERT_EQ(cards().count(), 1);
+    EXPECT_TRUE(cards().isOpen(0));
+    EXPECT_TRUE(cards().built(0));
+    EXPECT_NE(cards()
+                  .data(cards().index(0), TFirmListModel::MarkupRole)
+                  .toString()
+                  .indexOf(QStringLiteral("Ленина, 10")),
+              -1);
+}
+
+TEST_F(Desk, AStreetWithAHouseAndAPhoneFillTheList) {
+    auto* bar = desk->criteriaBar();
+    typeText(bar->edit(Box::Street), QStringLiteral("ленина"));
+    EXPECT_EQ(bar->combo(Box::House)->count(), 1); // the street's houses: "10"
+    typeText(bar->edit(Box::House), QStringLiteral("10"));
+    QTest::keyClick(bar->edit(Box::House), Qt::Key_Return);
+    EXPECT_EQ(desk->search().listTitle(), cp("Адрес: Ленина, 10"));
+    EXPECT_EQ(cards().count(), 2);
+
+    bar->edit(Box::Street)->clear();
+    bar->edit(Box::House)->clear();
+    desk->panel().clearCriteria();
+    typeText(bar->edit(Box::Phone), QStringLiteral("65-43-21"));
+    QTest::keyClick(bar->edit(Box::Phone), Qt::Key_Return);
+    ASSERT_EQ(cards().count(), 1);
+    EXPECT_EQ(cards().contactId(0), 2); // stored as 654321
+    EXPECT_TRUE(cards().isOpen(0));
+    EXPECT_NE(cards().body(0).find("<b>65-43-21</b>"), std::string::npos);
+}
+
+TEST_F(Desk, NameBoxDropsWildcardCharactersAndNothingFoundShowsTheDescription) {
+    auto* name = desk->criteriaBar()->edit(Box::Name);
+    typeText(name, QStringLiteral("Зебра%[]"));
+    EXPECT_EQ(name->text(), QStringLiteral("Зебра"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(cards().count(), 0);
+    ASSERT_TRUE(desk->search().nothingFoundVisible());
+    EXPECT_TRUE(desk->nothingFoundPanel()->isVisibleTo(desk->firmSheet()));
+    EXPECT_EQ(desk->nothingFoundPanel()->findChild<QLabel*>(QStringLiteral("lbQuery"))->text(),
+              QStringLiteral("Вы искали организации, где в названии встречается \"Зебра\"."));
+}
+
+TEST_F(Desk, ClickingARubricRunsTheExactRubricSearch) {
+    auto* view = desk->rubricator()->view();
+    owner.resize(400, 600);
+    desk->rubricator()->resize(300, 500);
+    desk->rubricator()->show();
+    QModelIndex rubric = rubricNode("Аптеки");
+    ASSERT_TRUE(rubric.isValid());
+    // A click on a group's name opens it, a click on its expand sign too (once).
+    QRect group = view->visualRect(rubric.parent());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, group.center());
+    EXPECT_TRUE(view->isExpanded(rubric.parent()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, group.center());
+    EXPECT_FALSE(view->isExpanded(rubric.parent()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(group.left() - view->indentation() / 2, group.center().y()));
+    EXPECT_TRUE(view->isExpanded(rubric.parent()));
+    EXPECT_EQ(desk->search().listTitle(), cp("Стартовый список")); // groups search nothing
+    QRect r = view->visualRect(rubric);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(desk->search().currentStatement(),
+              directory::sql::rubricSearch(directory::MatchMode::Exact, cp("Аптеки")));
+    EXPECT_EQ(desk->search().listTitle(), cp("Рубрика: Аптеки"));
+    EXPECT_EQ(cards().count(), 2);
+    // The click also puts the rubric into the criteria box; the same search does not rerun.
+    EXPECT_EQ(desk->criteriaBar()->edit(Box::Rubric)->text(), QStringLiteral("Аптеки"));
+    EXPECT_EQ(desk->search().currentRubricName(), cp("Аптеки"));
+}
+
+TEST_F(Desk, DoubleClickClosesTheOtherBranchesOfItsLevel) {
+    auto* view = desk->rubricator()->view();
+    auto* m = desk->rubricator()->model();
+    QModelIndex first = m->index(0, 0), second = m->index(1, 0);
+    desk->rubricator()->expandAll();
+    Q_EMIT view->doubleClicked(first);
+    EXPECT_TRUE(view->isExpanded(first));
+    EXPECT_FALSE(view->isExpanded(second));
+    EXPECT_EQ(first.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kGroupImage + 1);
+    EXPECT_EQ(second.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kGroupImage);
+    desk->rubricator()->closeAllAction()->trigger();
+    EXPECT_FALSE(view->isExpanded(first));
+}
+
+TEST_F(Desk, TheRubricBoxDropsDownTheRubricatorAndEnterChoosesARubric) {
+    auto* box = desk->criteriaBar()->combo(Box::Rubric);
+    box->showPopup();
+    auto* drop = desk->rubricDropDown();
+    ASSERT_TRUE(drop->window()->isVisible());
+    QTreeView* view = drop->view();
+    EXPECT_EQ(view->currentIndex(), drop->model()->index(0, 0)); // Up/Down start at the first
+    QModelIndex group = drop->model()->index(0, 0);              // "Медицина"
+    view->expand(group);
+    view->setCurrentIndex(drop->model()->index(0, 0, group)); // "Аптеки": no search yet
+    EXPECT_EQ(desk->search().listTitle(), cp("Стартовый список"));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(drop->window()->isVisible());
+    EXPECT_EQ(box->currentText(), QStringLiteral("Аптеки"));
+    EXPECT_EQ(desk->search().listTitle(), cp("Рубрика: Аптеки"));
+    EXPECT_EQ(cards().count(), 2);
+}
+
+TEST_F(Desk, RefinementMarksAndMovesTheMatchingCardsToTheTop) {
+    auto* bar = desk->criteriaBar();
+    typeText(bar->edit(Box::Name), QStringLiteral("ка"));
+    QTest::keyClick(bar->edit(Box::Name), Qt::Key_Return);
+    ASSERT_EQ(cards().count(), 3);
+    ASSERT_EQ(cards().contactId(2), 4); // Ресторан Сказка is last
+    QSignalSpy caption(desk.get(), &TDirectoryDesk::countCaptionChanged);
+    bar->withinList()->setChecked(true);
+    EXPECT_TRUE(bar->edit(Box::Name)->text().isEmpty());
+    typeText(bar->edit(Box::Name), QStringLiteral("Сказ"));
+    QTest::keyClick(bar->edit(Box::Name), Qt::Key_Return);
+    ASSERT_EQ(cards().count(), 3);
+    EXPECT_EQ(cards().contactId(0), 4);
+    EXPECT_TRUE(cards().data(cards().index(0), TFirmListModel::FilteredRole).toBool());
+    EXPECT_FALSE(cards().data(cards().index(1), TFirmListModel::FilteredRole).toBool());
+    EXPECT_NE(cards().head(0).find("icon:9"), std::string::npos);
+    EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3 (1)"));
+}
+
+TEST_F(Desk, RubricFilterInListFormMarksKeyWordsWithImageEight) {
+    ASSERT_TRUE(desk->rubricator()->loadForm(rubrics::RubricForm::List, dir.path()).isEmpty());
+    typeText(desk->criteriaBar()->edit(Box::Rubric), QStringLiteral("лекарств"));
+    auto* m = desk->rubricator()->model();
+    QModelIndex pharmacy = rubricNode("Аптеки");
+    EXPECT_EQ(pharmacy.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kKeywordMatchImage);
+    EXPECT_FALSE(desk->rubricator()->view()->isRowHidden(pharmacy.row(), {}));
+    QModelIndex cafe = rubricNode("Кафе и рестораны");
+    EXPECT_TRUE(desk->rubricator()->view()->isRowHidden(cafe.row(), {}));
+    EXPECT_EQ(m->rowCount(), 3);
+}
+
+TEST_F(Desk, RubricLinksSearchNamesWithSlashesAndQuotes) {
+    const std::string name = cp("\"Ёлка\" / Новый год");
+    desk->activateLink(QString::fromStdString(firmlist::rubricLink(name)), 0);
+    EXPECT_EQ(desk->search().listTitle(), cp("Рубрика: ") + name);
+    ASSERT_EQ(cards().count(), 1);
+    EXPECT_EQ(cards().contactId(0), 5);
+    // The card's own body carries the link that does this.
+    EXPECT_NE(cards().body(0).find(firmlist::rubricLink(name)), std::string::npos);
+}
+
+namespace {
+struct RecordingLinks : CardLinkTarget {
+    void showAddress(const std::string& street, const std::string& house) override {
+        calls.push_back("address " + street + "|" + house);
+    }
+    void showNearestStop(const std::string& street, const std::string& house) override {
+        calls.push_back("station " + street + "|" + house);
+    }
+    void openArticle(const std::string& link) override { calls.push_back("article " + link); }
+    void openUrl(const QUrl& url) override { urls << url; }
+    std::vector<std::string> calls;
+    QList<QUrl> urls;
+};
+} // namespace
+
+TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
+    RecordingLinks links;
+    desk->setLinkTarget(&links);
+    desk->search().showOrganisation(5); // one card: opens, and so does its article
+    ASSERT_EQ(links.calls, std::vector<std::string>{"article books.htm"});
+    EXPECT_NE(cards().body(0).find("href=\"article:books.htm\""), std::string::npos);
+
+    desk->activateLink(QString::fromStdString(firmlist::addressLink(cp("Мира"), "5/1")), 0);
+    desk->activateLink(QString::fromStdString(firmlist::stationLink(cp("Мира"), "12")), 0);
+    EXPECT_EQ(links.calls[1], cp("address Мира|5/1"));
+    EXPECT_EQ(links.calls[2], cp("station Мира|12"));
+
+    desk->activateLink(QStringLiteral("mailto:info@luna.ru"), 0);
+    desk->activateLink(QStringLiteral("www.luna-apteka.ru"), 0);
+    desk->activateLink(QStringLiteral("http://lira-cafe.ru/menu"), 0);
+    desk->activateLink(QStringLiteral("error:1"), 0);
+    desk->activateLink(QStringLiteral("mailto:x@y.ru?attach=/etc/passwd&body=hi#z"), 0);
+    ASSERT_EQ(links.urls.size(), 5);
+    EXPECT_EQ(links.urls[4].toString(), QStringLiteral("mailto:x@y.ru"));
+    EXPECT_EQ(links.urls[0].toString(), QStringLiteral("mailto:info@luna.ru"));
+    EXPECT_EQ(links.urls[1].toString(), QStringLiteral("http://www.luna-apteka.ru"));
+    EXPECT_EQ(links.urls[2].toString(), QStringLiteral("http://lira-cafe.ru/menu"));
+    EXPECT_EQ(links.urls[3].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(
+        QUrlQuery(links.urls[3]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Обратная связь: Ошибка в справочнике."));
+    desk->setLinkTarget(nullptr);
+}
+
+TEST_F(Desk, CopyToClipboardTakesTheCardTextOrSaysThereIsNone) {
+    desk->search().showOrganisation(1);
+    ASSERT_EQ(cards().count(), 1);
+    desk->firmList()->copyToClipboard(0);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("Аптека Луна\n\nЗаметка 1\nСфера деятельности организации: Аптеки\n")));
+    desk->firmList()->copyToClipboard(5);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Отсутствует информация для копирования в "
+                                                   "буфер обмена!")});
+}
+
+TEST_F(Desk, FavouritesFromTheCardMenuAndTheirCommands) {
+    desk->search().showOrganisation(3);
+    auto actions = desk->firmList()->cardMenuActions(0);
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Добавить в избранное"));
+    actions[0]->trigger();
+    qDeleteAll(actions);
+    EXPECT_NE(cards().head(0).find("icon:8"), std::string::npos);
+    actions = desk->firmList()->cardMenuActions(0);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Удалить из избранного"));
+    actions[1]->trigger(); // comments are switched off in this edition
+    qDeleteAll(actions);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Данная функция временно заблокирована!\n\n")));
+
+    desk->search().searchByName(cp("Апт"), 1); // two cards, one opened below
+    ASSERT_EQ(cards().count(), 2);
+    cards().setOpen(1, true);
+    desk->setFavouriteForCards(true, true);
+    desk->showFavourites();
+    EXPECT_EQ(cards().count(), 2); // 3 from the card menu, and the open one
+    desk->clearFavourites();
+    desk->showFavourites();
+    EXPECT_EQ(cards().count(), 0);
+}
+
+TEST_F(Desk, FavouritesSurviveANewSessionOnTheSameSettingsFolder) {
+    desk->search().showOrganisation(4);
+    cards().setFavourite(0, true);
+    open(dir.path()); // a new data module and desk, as after a restart
+    desk->showFavourites();
+    ASSERT_EQ(cards().count(), 1);
+    EXPECT_EQ(cards().contactId(0), 4);
+    EXPECT_NE(cards().head(0).find("icon:8"), std::string::npos);
+}
+
+TEST_F(Desk, AFailedFavouritesWriteIsReportedAndTheCardStillShowsIt) {
+    open({}); // no user database
+    QSignalSpy status(desk.get(), &TDirectoryDesk::statusMessage);
+    desk->search().showOrganisation(2);
+    auto actions = desk->firmList()->cardMenuActions(0);
+    actions[0]->trigger();
+    qDeleteAll(actions);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status[0][0].toString().startsWith(QStringLiteral("Избранное не сохранено: ")));
+    EXPECT_NE(cards().head(0).find("icon:8"), std::string::npos);
+}
+
+TEST_F(Desk, CardsAlternateColoursAndShowMarkedOrganisations) {
+    desk->search().searchByName(cp("а"), 1);
+    ASSERT_GE(cards().count(), 3);
+    for (int i = 0; i < cards().count(); ++i) {
+        QColor expected = cards().contactId(i) == 1 ? QColor(241, 159, 69)
+                          : i % 2 == 0              ? QColor(Qt::white)
+                                                    : QColor(226, 237, 231);
+        EXPECT_EQ(cards().background(i), expected) << i;
+    }
+}
+
+TEST_F(Desk, AnUndecodableBannerIsReportedAndTheCardShowsWithoutIt) {
+    QSignalSpy status(desk.get(), &TDirectoryDesk::statusMessage);
+    desk->search().showOrganisation(1); // its banner blob holds no decodable picture
+    EXPECT_EQ(cards().head(0).find("Banner_"), std::string::npos);
+    ASSERT_GE(status.size(), 1);
+    EXPECT_EQ(status[0][0].toString(), QStringLiteral("Некорректный формат баннера в базе!"));
+}
