@@ -147,17 +147,17 @@ void fillInfo(const EditionPaths& paths, InfoOutput& out) {
     auto city = findNoCase(paths.dataSet, "City.kmap");
     TDataBase db;
     if (!city || !db.open(*city, {})) {
-        out.text = "directory: no City.kmap\n";
+        out.text = "directory:       no City.kmap\n";
         return;
     }
     auto orgs = db.organisationCount();
     auto phones = db.phoneCount();
     auto mails = db.emailOrganisationCount();
     if (!orgs || !phones || !mails) {
-        out.text = "directory: unreadable City.kmap\n";
+        out.text = "directory:       unreadable City.kmap\n";
         return;
     }
-    out.text = "directory: " + std::to_string(*orgs) + " organisations, " +
+    out.text = "directory:       " + std::to_string(*orgs) + " organisations, " +
                std::to_string(*phones) + " phones, " + std::to_string(*mails) +
                " organisations with e-mail\n";
     out.json = "{\"organisations\": " + std::to_string(*orgs) +
