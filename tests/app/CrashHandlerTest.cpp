@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "TempDir.h"
 #include "app/CrashHandler.h"
+#include "TempDir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

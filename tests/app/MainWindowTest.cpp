@@ -2,12 +2,12 @@
 #include "app/ui/MainWindow.h"
 #include "TempDir.h"
 #include "directory/DataBase.h"
+#include "directory/rubrics/RubricList.h"
+#include "directory/rubrics/RubricTreeFile.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
 #include "platform/SecretBox.h"
-#include "directory/rubrics/RubricList.h"
-#include "directory/rubrics/RubricTreeFile.h"
 #include "support/directory/DirectoryFixture.h"
 
 #include <QAction>

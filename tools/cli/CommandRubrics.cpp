@@ -5,10 +5,10 @@
 // Prints one node a line, indented by depth, with its picture index and marks; with a filter
 // only the nodes left visible. Exit code 1 when the file cannot be read.
 #include "CommandRegistry.h"
-#include "platform/Cp1251.h"
-#include "platform/FileLookup.h"
 #include "directory/rubrics/RubricFilter.h"
 #include "directory/rubrics/RubricTreeFile.h"
+#include "platform/Cp1251.h"
+#include "platform/FileLookup.h"
 
 #include <iostream>
 

@@ -3,9 +3,9 @@
 // the same rubrics (names, key words, groups) as the demo directory database.
 #include "EditionStep.h"
 #include "directory/DemoDirectory.h"
-#include "platform/Cp1251.h"
 #include "directory/rubrics/RubricList.h"
 #include "directory/rubrics/RubricTreeFile.h"
+#include "platform/Cp1251.h"
 
 #include <algorithm>
 

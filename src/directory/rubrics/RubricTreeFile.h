@@ -8,8 +8,8 @@
 // fit the bytes left, a nesting deeper than kMaxRubricDepth, a node whose fields do not fill
 // its declared length, or bytes after the last node give an Error (code kBadRubricFile) and
 // no tree.
-#include "platform/Result.h"
 #include "directory/rubrics/RubricTree.h"
+#include "platform/Result.h"
 
 #include <filesystem>
 #include <string>

@@ -3,13 +3,13 @@
 
 #include "directory/SearchView.h"
 #include "directory/SqlQuote.h"
+#include "directory/rubrics/RubricList.h"
 #include "directory/ui/CardLinks.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
-#include "directory/rubrics/RubricList.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -11,9 +11,9 @@
 #include "directory/CriteriaPanel.h"
 #include "directory/DataBase.h"
 #include "directory/OrgSearch.h"
+#include "directory/rubrics/RubricTree.h"
 #include "directory/ui/FirmListModel.h"
 #include "directory/ui/Rubricator.h"
-#include "directory/rubrics/RubricTree.h"
 
 #include <QObject>
 #include <QPointer>

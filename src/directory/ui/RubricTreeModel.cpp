@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/RubricTreeModel.h"
 
+#include "directory/rubrics/RubricFilter.h"
 #include "directory/ui/CardIcons.h"
 #include "platform/Cp1251.h"
-#include "directory/rubrics/RubricFilter.h"
 
 #include <QColor>
 

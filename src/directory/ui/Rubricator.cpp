@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/Rubricator.h"
 
-#include "platform/FileLookup.h"
 #include "directory/rubrics/RubricTreeFile.h"
+#include "platform/FileLookup.h"
 
 #include <QAction>
 #include <QApplication>

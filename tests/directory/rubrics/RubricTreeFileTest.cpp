@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "directory/rubrics/RubricTreeFile.h"
 #include "TempDir.h"
-#include "platform/Cp1251.h"
 #include "directory/rubrics/RubricList.h"
+#include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "directory/ui/DirectoryDesk.h"
 #include "TempDir.h"
 #include "directory/SearchStatements.h"
+#include "directory/rubrics/RubricList.h"
+#include "directory/rubrics/RubricTreeFile.h"
 #include "directory/ui/CardLinks.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
 #include "platform/Cp1251.h"
-#include "directory/rubrics/RubricList.h"
-#include "directory/rubrics/RubricTreeFile.h"
 #include "support/directory/DirectoryFixture.h"
 
 #include <QAction>
