@@ -4,9 +4,11 @@
 #include "app/LayoutStore.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
+#include "gazetteer/MapPass.h"
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
 #include "platform/Cp1251.h"
+#include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 
 #include <QAction>
@@ -280,18 +282,33 @@ QString TfrmMain::loadMap() {
     s.ScrollInvert = settings_.scrollInvert;
     s.MouseZoom = mouseZoomFactor(g_.config, true);
     s.KeyboardZoom = keyboardZoomFactor(g_.config);
+    // The side files first, then the map, then the pass that ties stops and areas to it.
+    QStringList problems;
+    const auto resolve = [](const std::filesystem::path& folder, std::string_view name) {
+        return resolveNoCase(folder, name);
+    };
+    for (const auto& e : gazetteer_.load(gazetteer::gazetteerPaths(g_.folders.database, resolve)))
+        problems << QString::fromStdString(e.message);
     auto loaded = mapui::SetUpMainMap(*map_, g_.folders.database, g_.edition->mapScrambleKey, s);
     if (!loaded) {
         delete map_;
         map_ = nullptr;
-        return QString::fromStdString(loaded.error().message);
+        problems.prepend(QString::fromStdString(loaded.error().message));
+        return problems.join(QStringLiteral("; "));
+    }
+    auto pass = gazetteer::applyMapPass(gazetteer_, map_->MapView().Map().Objects);
+    for (const auto& e : pass.problems)
+        problems << QString::fromStdString(e.message);
+    if (pass.recoloured > 0) {
+        map_->MapView().Renderer().MarkDirty();
+        map_->update();
     }
     QWidget* placeholder = mainPages_->widget(0);
     mainPages_->removeTab(0);
     delete placeholder;
     mainPages_->insertTab(0, map_, u8(g_.edition->mapTabTitle));
     mainPages_->setCurrentIndex(0);
-    return {};
+    return problems.join(QStringLiteral("; "));
 }
 
 void TfrmMain::showAddress(const std::string& street, const std::string& house) {

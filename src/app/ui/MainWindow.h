@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/MainSettings.h"
 #include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/Gazetteer.h"
 
 #include <QMainWindow>
 
@@ -40,8 +41,11 @@ public:
     void attachDirectory(directory::TDataBase& db);
     directoryui::TDirectoryDesk* desk() const { return desk_; }
 
-    // Loads the edition's map into the map tab; returns the problem text (empty when loaded).
+    // Loads the gazetteer side files and the edition's map into the map tab and ties them
+    // together; returns the problems met ("; " between them, empty when all loaded).
     QString loadMap();
+    const gazetteer::TGazetteer& gazetteer() const { return gazetteer_; }
+    mapui::TDataMap* map() const { return map_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
     QAction* backAction() const { return actBack_; }
@@ -91,6 +95,7 @@ private:
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* infoPages_ = nullptr;
     mapui::TDataMap* map_ = nullptr;
+    gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
