@@ -6,11 +6,12 @@
 #include "directory/DataBase.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
+#include "platform/UserFolders.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QScreen>
-#include <QStatusBar>
 
 namespace kalvor {
 namespace {
@@ -57,11 +58,17 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
     QString mapProblem = main.loadMap();
     // Rubricator, rubric and street lists, search history (depth 200) and the start list.
     main.attachDirectory(db);
-    if (g.folders.settings.empty())
-        main.statusBar()->showMessage(QStringLiteral(
-            "Папку настроек создать не удалось: настройки сохраняются в текущую папку"));
-    else if (!mapProblem.isEmpty())
-        main.statusBar()->showMessage(mapProblem);
+    if (g.folders.settings.empty()) {
+        std::string name(g.edition->dataSetFolderName);
+        while (!name.empty() && name.back() == '/')
+            name.pop_back();
+        const auto wanted = xdgDataHome() / "Kalvor" / name;
+        main.statusLabel()->setText(
+            QStringLiteral("Папку настроек %1 создать не удалось: настройки сохраняются в %2")
+                .arg(QString::fromStdString(wanted.string()),
+                     QString::fromStdString(std::filesystem::current_path().string())));
+    } else if (!mapProblem.isEmpty())
+        main.statusLabel()->setText(mapProblem);
 
     QApplication::restoreOverrideCursor();
     splash.setLoadingFinished();
