@@ -108,6 +108,12 @@ void TCriteriaPanel::clearCriteria() {
     search_.hideNothingFound();
 }
 
+void TCriteriaPanel::resetCriteria() {
+    clearCriteria();
+    withinList_ = false;
+    saved_ = {};
+}
+
 Status TCriteriaPanel::clearAll() {
     emptyBoxes();
     withinList_ = false;

@@ -54,6 +54,10 @@ public:
 
     // "Очистить критерии поиска": empties all boxes and hides the nothing-found panel.
     void clearCriteria();
+    // A rubric chosen in the rubricator replaces the criteria: empties all boxes, unticks
+    // "Искать в найденном" (forgetting the saved texts) and hides the nothing-found panel,
+    // without a search of its own.
+    void resetCriteria();
     // "Очистить": empties all boxes, unticks "Искать в найденном", shows the start list.
     Status clearAll();
 

@@ -256,7 +256,7 @@ void TDirectoryDesk::showFavourites() {
 
 void TDirectoryDesk::rubricSearch(const std::string& rubric) {
     bar_->searchTimer().stop();
-    panel_->clearCriteria();
+    panel_->resetCriteria();
     bar_->showPanelTexts();
     report(search_->searchByRubric(rubric, 0));
 }

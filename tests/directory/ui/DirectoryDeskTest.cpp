@@ -238,6 +238,24 @@ TEST_F(Desk, RefinementMarksAndMovesTheMatchingCardsToTheTop) {
     EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3 (1)"));
 }
 
+TEST_F(Desk, ChoosingARubricEmptiesTheCriteriaAndUnticksSearchWithinTheList) {
+    auto* bar = desk->criteriaBar();
+    typeText(bar->edit(Box::Name), QStringLiteral("ка"));
+    QTest::keyClick(bar->edit(Box::Name), Qt::Key_Return);
+    bar->withinList()->setChecked(true);
+    typeText(bar->edit(Box::Phone), QStringLiteral("22"));
+    Q_EMIT desk->rubricator()->rubricSelected(QByteArray::fromStdString(cp("Аптеки")));
+    EXPECT_FALSE(bar->withinList()->isChecked());
+    EXPECT_FALSE(desk->panel().withinList());
+    EXPECT_TRUE(bar->edit(Box::Phone)->text().isEmpty());
+    EXPECT_EQ(desk->search().listTitle(), cp("Рубрика: Аптеки"));
+    EXPECT_EQ(cards().count(), 2);
+    // Unticking later restores nothing from before the rubric was chosen.
+    bar->withinList()->setChecked(true);
+    bar->withinList()->setChecked(false);
+    EXPECT_TRUE(bar->edit(Box::Name)->text().isEmpty());
+}
+
 TEST_F(Desk, RubricFilterInListFormMarksKeyWordsWithImageEight) {
     ASSERT_TRUE(desk->rubricator()->loadForm(rubrics::RubricForm::List, dir.path()).isEmpty());
     typeText(desk->criteriaBar()->edit(Box::Rubric), QStringLiteral("лекарств"));
