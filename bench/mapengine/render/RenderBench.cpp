@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
             auto& r = c.views->draw->Renderer();
             int n = 0;
             for (auto _ : state)
-                r.ScrollByPixels((n++ % 2) ? 1 : 3, 0, kShift);
+                r.ScrollByPixels(
+                    (n++ % 2) ? map::TScrollDirection::Up : map::TScrollDirection::Down, 0, kShift);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Pipeline/" + c.name).c_str(), [c](benchmark::State& state) {
             fullRedraws(state, *c.views->null, c.scale);

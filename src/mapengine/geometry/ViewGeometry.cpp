@@ -111,13 +111,7 @@ bool TViewGeometry::MoveToPoint(double scale, float x, float y) {
     if (scale == scale_ && std::fabs(fx) < width_ && std::fabs(fy) < height_) {
         const bool left = fx<-0.5, right = fx> 0.5, up = fy<-0.5, down = fy> 0.5;
         if (!left && !right && !up && !down) return false;
-        int direction;
-        if (left)
-            direction = up ? 4 : (down ? 7 : 0);
-        else if (right)
-            direction = up ? 5 : (down ? 6 : 2);
-        else
-            direction = up ? 1 : 3;
+        const TScrollDirection direction = *ScrollDirectionOf(left, right, up, down);
         const int dx = (left || right) ? static_cast<int>(std::lround(std::fabs(fx))) : 0;
         const int dy = (up || down) ? static_cast<int>(std::lround(std::fabs(fy))) : 0;
         if (OnScrollByPixels)
@@ -134,16 +128,13 @@ bool TViewGeometry::MoveToPoint(double scale, float x, float y) {
     return true;
 }
 
-void TViewGeometry::applyPixelScroll(int direction, int dx, int dy) {
+void TViewGeometry::applyPixelScroll(TScrollDirection direction, int dx, int dy) {
     const double f = 100.0 / scale_;
-    const bool left = direction == 0 || direction == 4 || direction == 7;
-    const bool right = direction == 2 || direction == 5 || direction == 6;
-    const bool up = direction == 1 || direction == 4 || direction == 5;
-    const bool down = direction == 3 || direction == 6 || direction == 7;
-    if (left) xWind_ = static_cast<float>(xWind_ - dx * f);
-    if (right) xWind_ = static_cast<float>(xWind_ + dx * f);
-    if (up) yWind_ = static_cast<float>(yWind_ - dy * f);
-    if (down) yWind_ = static_cast<float>(yWind_ + dy * f);
+    const TScrollAxes a = AxesOf(direction);
+    if (a.Left) xWind_ = static_cast<float>(xWind_ - dx * f);
+    if (a.Right) xWind_ = static_cast<float>(xWind_ + dx * f);
+    if (a.Up) yWind_ = static_cast<float>(yWind_ - dy * f);
+    if (a.Down) yWind_ = static_cast<float>(yWind_ + dy * f);
     if (OnViewChanged) OnViewChanged();
 }
 

@@ -8,6 +8,7 @@
 // pixels per 100 world units; pixel coordinates have (0, 0) at the control's top-left.
 // The scale is always positive and finite: setters refuse other values, and every operation
 // that computes a scale guards its divisors.
+#include "mapengine/geometry/ScrollDirection.h"
 #include "mapengine/model/MapObject.h"
 
 #include <cstdint>
@@ -61,10 +62,8 @@ public:
     void ZoomToRect(float x1, float y1, float x2, float y2);
     // Makes (x, y) the view centre at `scale` (refused when not positive). At the current
     // scale and less than one control size away the move is a pixel scroll: OnScrollByPixels
-    // receives the direction (0 left, 1 up, 2 right, 3 down, 4 left-up, 5 right-up,
-    // 6 right-down, 7 left-down; "left" moves the view towards smaller x) and the whole-pixel
-    // amounts; without a handler the view corners move by those pixels. Returns whether the
-    // view changed.
+    // receives the direction and the whole-pixel amounts; without a handler the view corners
+    // move by those pixels. Returns whether the view changed.
     bool MoveToPoint(double scale, float x, float y);
     // Centres and zooms on the listed objects of `objects` (indices past the end are
     // skipped; an empty list does nothing). `scale` > 0 is used as given; otherwise the scale
@@ -91,10 +90,10 @@ public:
     // --- Events ---
     std::function<void()> OnChangeScale; // after every SetScale
     std::function<void()> OnViewChanged; // the view moved or zoomed: redraw everything
-    std::function<void(int direction, int dx, int dy)> OnScrollByPixels;
+    std::function<void(TScrollDirection direction, int dx, int dy)> OnScrollByPixels;
 
 private:
-    void applyPixelScroll(int direction, int dx, int dy);
+    void applyPixelScroll(TScrollDirection direction, int dx, int dy);
     double scale_ = 100.0;
     double k_ = 1.0;
     float xWind_ = 0, yWind_ = 0;

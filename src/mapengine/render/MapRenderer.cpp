@@ -345,14 +345,11 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
     dirty_ = false;
 }
 
-bool TMapRenderer::ScrollByPixels(int direction, int dx, int dy) {
-    if (direction < 0 || direction > 7 || !usable(view_.Scale())) return false;
+bool TMapRenderer::ScrollByPixels(map::TScrollDirection direction, int dx, int dy) {
+    if (!usable(view_.Scale())) return false;
     dx = std::abs(dx);
     dy = std::abs(dy);
-    const bool left = direction == 0 || direction == 4 || direction == 7;
-    const bool right = direction == 2 || direction == 5 || direction == 6;
-    const bool up = direction == 1 || direction == 4 || direction == 5;
-    const bool down = direction == 3 || direction == 6 || direction == 7;
+    const auto [left, right, up, down] = map::AxesOf(direction);
     if (!left && !right) dx = 0;
     if (!up && !down) dy = 0;
     if (dx == 0 && dy == 0) return false;
@@ -386,35 +383,33 @@ bool TMapRenderer::ScrollByPixels(int direction, int dx, int dy) {
         if (x2 > x1 && y2 > y1) strips.emplace_back(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
     };
     switch (direction) {
-    case 0:
+    case map::TScrollDirection::Left:
         strip(0, 0, dx, H);
         break;
-    case 1:
+    case map::TScrollDirection::Up:
         strip(0, 0, W, dy);
         break;
-    case 2:
+    case map::TScrollDirection::Right:
         strip(W - dx, 0, W, H);
         break;
-    case 3:
+    case map::TScrollDirection::Down:
         strip(0, H - dy, W, H);
         break;
-    case 4:
+    case map::TScrollDirection::LeftUp:
         strip(0, 0, dx, H);
         strip(dx, 0, W, dy);
         break;
-    case 5:
+    case map::TScrollDirection::RightUp:
         strip(0, 0, W - dx, dy);
         strip(W - dx, 0, W, H);
         break;
-    case 6:
+    case map::TScrollDirection::RightDown:
         strip(W - dx, 0, W, H);
         strip(0, H - dy, W - dx, H);
         break;
-    case 7:
+    case map::TScrollDirection::LeftDown:
         strip(0, 0, dx, H);
         strip(dx, H - dy, W, H);
-        break;
-    default:
         break;
     }
     RedrawRects(strips);

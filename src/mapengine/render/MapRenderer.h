@@ -76,11 +76,10 @@ public:
     bool FullRedraw();
     // Redraws the device rectangles (strips) of the back buffer.
     void RedrawRects(std::span<const QRect> rects);
-    // Moves the view by whole pixels and redraws only the uncovered strips. Direction: 0 left,
-    // 1 up, 2 right, 3 down, 4 left-up, 5 right-up, 6 right-down, 7 left-down ("left" moves the
+    // Moves the view by whole pixels and redraws only the uncovered strips ("left" moves the
     // view towards smaller x, so the picture moves right). A move of a whole view width or
     // height or more is a full redraw. False when refused (LockScrollOutMap) or nothing moved.
-    bool ScrollByPixels(int direction, int dx, int dy);
+    bool ScrollByPixels(map::TScrollDirection direction, int dx, int dy);
     // Redraws the area of one object; returns its device rectangle (empty when not visible).
     QRect RedrawObject(int index);
 

@@ -33,7 +33,7 @@ TMapView::TMapView(std::unique_ptr<TDrawObject> adapter)
         renderer_.ViewChanged();
         if (OnPictureChanged) OnPictureChanged();
     };
-    view_.OnScrollByPixels = [this](int direction, int dx, int dy) {
+    view_.OnScrollByPixels = [this](map::TScrollDirection direction, int dx, int dy) {
         renderer_.ScrollByPixels(direction, dx, dy);
         if (OnPictureChanged) OnPictureChanged();
     };

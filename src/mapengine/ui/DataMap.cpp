@@ -44,19 +44,6 @@ int heldBit(int key) {
     }
 }
 
-// The scroll direction code of a view movement (left = towards smaller x).
-int directionOf(bool left, bool right, bool up, bool down) {
-    if (left && up) return 4;
-    if (right && up) return 5;
-    if (right && down) return 6;
-    if (left && down) return 7;
-    if (left) return 0;
-    if (up) return 1;
-    if (right) return 2;
-    if (down) return 3;
-    return -1;
-}
-
 } // namespace
 
 TDataMap::TDataMap(QWidget* parent) : QWidget(parent) {
@@ -147,7 +134,8 @@ void TDataMap::keyPressEvent(QKeyEvent* event) {
         if (auto s = zoom_.KeyZoomOut(v.Scale())) v.SetScale(*s);
     } else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
         const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-        scrollWhole(key == Qt::Key_PageUp ? (ctrl ? 0 : 1) : (ctrl ? 2 : 3));
+        using enum map::TScrollDirection;
+        scrollWhole(key == Qt::Key_PageUp ? (ctrl ? Left : Up) : (ctrl ? Right : Down));
     } else if (key == Qt::Key_F5) {
         view_.Renderer().MarkDirty();
         update();
@@ -193,18 +181,20 @@ void TDataMap::scrollTick() {
     }
     const bool shift = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
     const int step = kKeyScrollPixels * (shift ? 2 : 1);
-    const int dir = directionOf(heldKeys_ & 1, heldKeys_ & 4, heldKeys_ & 2, heldKeys_ & 8);
-    if (dir < 0) return;
-    if (view_.Renderer().ScrollByPixels(dir, step, step)) update();
+    const auto dir =
+        map::ScrollDirectionOf(heldKeys_ & 1, heldKeys_ & 4, heldKeys_ & 2, heldKeys_ & 8);
+    if (!dir) return;
+    if (view_.Renderer().ScrollByPixels(*dir, step, step)) update();
 }
 
-void TDataMap::scrollWhole(int direction) {
+void TDataMap::scrollWhole(map::TScrollDirection direction) {
     map::TViewGeometry& v = view_.View();
     view_.Renderer().SuspendDrawing();
-    if (direction == 0) v.SetXWind(v.XWind() - v.ViewWidth());
-    if (direction == 2) v.SetXWind(v.XWind() + v.ViewWidth());
-    if (direction == 1) v.SetYWind(v.YWind() - v.ViewHeight());
-    if (direction == 3) v.SetYWind(v.YWind() + v.ViewHeight());
+    using enum map::TScrollDirection;
+    if (direction == Left) v.SetXWind(v.XWind() - v.ViewWidth());
+    if (direction == Right) v.SetXWind(v.XWind() + v.ViewWidth());
+    if (direction == Up) v.SetYWind(v.YWind() - v.ViewHeight());
+    if (direction == Down) v.SetYWind(v.YWind() + v.ViewHeight());
     view_.Renderer().ResumeDrawing();
     update();
 }
@@ -247,9 +237,8 @@ void TDataMap::mouseMoveEvent(QMouseEvent* event) {
     const QPoint d = pos - lastPos_;
     lastPos_ = pos;
     // The picture follows the pointer: the view moves the other way.
-    const int dir = directionOf(d.x() > 0, d.x() < 0, d.y() > 0, d.y() < 0);
-    if (dir >= 0 && view_.Renderer().ScrollByPixels(dir, std::abs(d.x()), std::abs(d.y())))
-        update();
+    const auto dir = map::ScrollDirectionOf(d.x() > 0, d.x() < 0, d.y() > 0, d.y() < 0);
+    if (dir && view_.Renderer().ScrollByPixels(*dir, std::abs(d.x()), std::abs(d.y()))) update();
 }
 
 void TDataMap::mouseReleaseEvent(QMouseEvent* event) {

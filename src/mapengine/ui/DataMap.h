@@ -53,7 +53,7 @@ protected:
 
 private:
     void scrollTick();
-    void scrollWhole(int direction);
+    void scrollWhole(map::TScrollDirection direction);
     void keepInsideMap();
 
     render::TMapView view_;

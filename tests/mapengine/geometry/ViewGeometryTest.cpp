@@ -119,13 +119,15 @@ TEST(ViewGeometry, ZeroScaleOrZeroSizedControlNeverGiveAnUnusableScale) {
 
 TEST(ViewGeometry, MoveToPointScrollsByPixelsNearbyAndJumpsFarAway) {
     TViewGeometry v = view400x300(); // centre (200, 150)
-    std::vector<std::tuple<int, int, int>> scrolls;
-    v.OnScrollByPixels = [&](int d, int dx, int dy) { scrolls.emplace_back(d, dx, dy); };
+    std::vector<std::tuple<TScrollDirection, int, int>> scrolls;
+    v.OnScrollByPixels = [&](TScrollDirection d, int dx, int dy) {
+        scrolls.emplace_back(d, dx, dy);
+    };
     EXPECT_TRUE(v.MoveToPoint(100, 250.4f, 100));
     ASSERT_EQ(scrolls.size(), 1u);
-    EXPECT_EQ(scrolls[0], std::make_tuple(5, 50, 50)); // right and up
-    EXPECT_FALSE(v.MoveToPoint(100, 200.3f, 150.2f));  // inside the dead zone: nothing
-    EXPECT_TRUE(v.MoveToPoint(100, 5000, 150));        // farther than a control width: a jump
+    EXPECT_EQ(scrolls[0], std::make_tuple(TScrollDirection::RightUp, 50, 50));
+    EXPECT_FALSE(v.MoveToPoint(100, 200.3f, 150.2f)); // inside the dead zone: nothing
+    EXPECT_TRUE(v.MoveToPoint(100, 5000, 150));       // farther than a control width: a jump
     EXPECT_EQ(scrolls.size(), 1u);
     expectCentre(v, 5000, 150);
 }

@@ -62,11 +62,15 @@ QImage fullRedrawAt(bool aa, float x, float y) {
 
 TEST(StripRedraw, EqualsAFullRedrawOfTheMovedViewInEveryDirection) {
     struct Move {
-        int direction, dx, dy;
+        map::TScrollDirection direction;
+        int dx, dy;
         float wx, wy; // the view's move in world units (k = 2)
-    } moves[] = {
-        {0, 10, 0, -5, 0},  {1, 0, 14, 0, -7},  {2, 12, 0, 6, 0}, {3, 0, 8, 0, 4},
-        {4, 6, 10, -3, -5}, {5, 20, 4, 10, -2}, {6, 8, 16, 4, 8}, {7, 30, 2, -15, 1},
+    };
+    using enum map::TScrollDirection;
+    const Move moves[] = {
+        {Left, 10, 0, -5, 0},     {Up, 0, 14, 0, -7},        {Right, 12, 0, 6, 0},
+        {Down, 0, 8, 0, 4},       {LeftUp, 6, 10, -3, -5},   {RightUp, 20, 4, 10, -2},
+        {RightDown, 8, 16, 4, 8}, {LeftDown, 30, 2, -15, 1},
     };
     for (const bool aa : {false, true}) {
         for (const Move& m : moves) {
@@ -94,7 +98,8 @@ TEST(StripRedraw, EqualsAFullRedrawOfTheMovedViewInEveryDirection) {
             for (int y = 0; y < want.height(); ++y)
                 for (int x = 0; x < want.width(); ++x)
                     differing += got.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
-            EXPECT_EQ(differing, 0) << "direction " << m.direction << (aa ? " with smoothing" : "");
+            EXPECT_EQ(differing, 0)
+                << "direction " << static_cast<int>(m.direction) << (aa ? " with smoothing" : "");
         }
     }
 }
@@ -106,7 +111,7 @@ TEST(StripRedraw, AScrollOfAWholeViewOrMoreRedrawsInFull) {
     s.draw();
     int fills = 0;
     s.renderer().Events.OnBeforeRisovan = [&](render::TDrawObject&) { ++fills; };
-    ASSERT_TRUE(s.renderer().ScrollByPixels(2, 240, 0));
+    ASSERT_TRUE(s.renderer().ScrollByPixels(map::TScrollDirection::Right, 240, 0));
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(s.renderer().BackBuffer(), fullRedrawAt(false, 160, 30));
 }
@@ -118,8 +123,9 @@ TEST(StripRedraw, LockedScrollRefusesToLeaveTheMapByMoreThanAThird) {
     s.at(200, 0, 0); // view 120 × 90 world units; a third of its width is 40
     s.draw();
     s.view.View().ComputeExtents(s.view.Map().Objects);
-    EXPECT_TRUE(s.renderer().ScrollByPixels(0, 80, 0)); // left edge to −40: allowed
-    EXPECT_FALSE(s.renderer().ScrollByPixels(0, 2, 0)); // −41: refused
+    EXPECT_TRUE(s.renderer().ScrollByPixels(map::TScrollDirection::Left, 80,
+                                            0)); // left edge to −40: allowed
+    EXPECT_FALSE(s.renderer().ScrollByPixels(map::TScrollDirection::Left, 2, 0)); // −41: refused
     EXPECT_FLOAT_EQ(s.view.View().XWind(), -40);
 }
 
