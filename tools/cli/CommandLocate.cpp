@@ -122,7 +122,7 @@ int runLocate(const std::vector<std::string>& args) {
     }
     const auto& o = data.Objects[static_cast<std::size_t>(found)];
     const map::TWorldRect b = map::QuadBounds(o);
-    const double cx = (double(b.MinX) + b.MaxX) / 2, cy = (double(b.MinY) + b.MaxY) / 2;
+    const double cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
     if (json) {
         std::string j = "{\"found\": true, \"index\": " + std::to_string(found) +
                         ", \"id\": " + std::to_string(o.ID) +

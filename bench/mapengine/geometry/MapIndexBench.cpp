@@ -76,7 +76,7 @@ struct Bench {
     std::vector<Value> boxes;
     float maxHeight = 0, maxPen = 0;
     std::vector<map::TMapPoint> clicks;
-    std::vector<map::TWorldRect> windowOrigins; // MinX/MinY used; size per scale
+    std::vector<map::TMapPoint> windowOrigins; // top-left corners; the size goes with the scale
     std::uint64_t sink = 0;
 
     void prepare(edition::Preset preset) {
@@ -86,7 +86,10 @@ struct Bench {
         for (std::size_t i = 0; i < data.Objects.size(); ++i) {
             const auto& o = data.Objects[i];
             const map::TWorldRect b = map::QuadBounds(o);
-            boxes.emplace_back(BBox({b.MinX, b.MinY}, {b.MaxX, b.MaxY}), static_cast<int>(i));
+            boxes.emplace_back(
+                BBox(BPoint(static_cast<float>(b.Left), static_cast<float>(b.Top)),
+                     BPoint(static_cast<float>(b.Right), static_cast<float>(b.Bottom))),
+                static_cast<int>(i));
             maxHeight = std::max(maxHeight, o.Height);
             maxPen = std::max(maxPen, o.Pen.Width);
         }
@@ -103,13 +106,14 @@ struct Bench {
             if (k % 2 == 0 && !buildings.empty()) {
                 const map::TWorldRect b =
                     map::QuadBounds(data.Objects[static_cast<std::size_t>(buildings[pick(rng)])]);
-                clicks.push_back({(b.MinX + b.MaxX) / 2, (b.MinY + b.MaxY) / 2});
+                clicks.push_back({static_cast<float>((b.Left + b.Right) / 2),
+                                  static_cast<float>((b.Top + b.Bottom) / 2)});
             } else {
                 clicks.push_back({rx(rng), ry(rng)});
             }
         }
         for (int k = 0; k < 500; ++k)
-            windowOrigins.push_back({rx(rng), ry(rng), 0, 0});
+            windowOrigins.push_back({rx(rng), ry(rng)});
     }
 
     // The R-tree side of a click: the same exact test and the same choice (highest plane,
@@ -183,26 +187,25 @@ struct Bench {
         for (double scale : kScales) {
             const float w = static_cast<float>(1920 * 100.0 / scale),
                         h = static_cast<float>(1080 * 100.0 / scale);
-            auto ourWindow = [&](const map::TWorldRect& o) {
-                lookup.Index().QueryIntersecting(o.MinX, o.MinY, o.MinX + w, o.MinY + h, ourList);
+            auto ourWindow = [&](const map::TMapPoint& o) {
+                lookup.Index().QueryIntersecting(o.X, o.Y, o.X + w, o.Y + h, ourList);
             };
             // The plain query: every entry of the cells around the window, sorted with repeats,
             // walked skipping repeats and tested against each box.
-            auto ourPlainWindow = [&](const map::TWorldRect& o) {
+            auto ourPlainWindow = [&](const map::TMapPoint& o) {
                 ourList.clear();
                 auto& index = lookup.Index();
-                index.Query(o.MinX, o.MinY, o.MinX + w, o.MinY + h);
+                index.Query(o.X, o.Y, o.X + w, o.Y + h);
                 index.ForEachCandidate([&](std::int32_t i) {
                     const BBox& b = boxes[static_cast<std::size_t>(i)].first;
-                    if (b.max_corner().get<0>() >= o.MinX &&
-                        b.min_corner().get<0>() <= o.MinX + w &&
-                        b.max_corner().get<1>() >= o.MinY && b.min_corner().get<1>() <= o.MinY + h)
+                    if (b.max_corner().get<0>() >= o.X && b.min_corner().get<0>() <= o.X + w &&
+                        b.max_corner().get<1>() >= o.Y && b.min_corner().get<1>() <= o.Y + h)
                         ourList.push_back(i);
                 });
             };
-            auto theirWindow = [&](const map::TWorldRect& o) {
+            auto theirWindow = [&](const map::TMapPoint& o) {
                 found.clear();
-                tree.query(bgi::intersects(BBox({o.MinX, o.MinY}, {o.MinX + w, o.MinY + h})),
+                tree.query(bgi::intersects(BBox({o.X, o.Y}, {o.X + w, o.Y + h})),
                            std::back_inserter(found));
                 theirList.clear();
                 for (const Value& v : found)

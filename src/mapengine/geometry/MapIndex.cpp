@@ -78,7 +78,7 @@ int TOrxMapIndex::RowOf(double y) const {
 
 TCellRect TOrxMapIndex::CellRectOf(const TORXMapObjectMem& object) const {
     const TWorldRect b = QuadBounds(object);
-    return {ColumnOf(b.MinX), RowOf(b.MinY), ColumnOf(b.MaxX), RowOf(b.MaxY)};
+    return {ColumnOf(b.Left), RowOf(b.Top), ColumnOf(b.Right), RowOf(b.Bottom)};
 }
 
 TCellRect TOrxMapIndex::CellRectOf(int i) const {
@@ -122,7 +122,9 @@ TCellEntry TOrxMapIndex::entryOf(int i) const {
     if (!objects_ || static_cast<std::size_t>(i) >= objects_->size()) return e; // Anywhere
     const TORXMapObjectMem& o = (*objects_)[static_cast<std::size_t>(i)];
     const TWorldRect b = QuadBounds(o);
-    e.MinX = b.MinX, e.MinY = b.MinY, e.MaxX = b.MaxX, e.MaxY = b.MaxY;
+    // The box's sides come from float corners: back to float they are exact.
+    e.MinX = static_cast<float>(b.Left), e.MinY = static_cast<float>(b.Top);
+    e.MaxX = static_cast<float>(b.Right), e.MaxY = static_cast<float>(b.Bottom);
     float reach = std::max(o.Height, 0.0f);
     e.Reject = TCellEntry::Area;
     if (o.ObjType == cLine || o.ObjType == cBezier) {
@@ -131,8 +133,8 @@ TCellEntry TOrxMapIndex::entryOf(int i) const {
     } else if (o.ObjType == cZametka) {
         e.Reject = TCellEntry::Anywhere; // an icon reaches past its anchor
     }
-    e.ReachX = reach + (b.MinX == b.MaxX ? 1 : 0);
-    e.ReachY = reach + (b.MinY == b.MaxY ? 1 : 0);
+    e.ReachX = reach + (b.Left == b.Right ? 1 : 0);
+    e.ReachY = reach + (b.Top == b.Bottom ? 1 : 0);
     if (!std::isfinite(e.ReachX) || !std::isfinite(e.ReachY)) e.Reject = TCellEntry::Anywhere;
     return e;
 }

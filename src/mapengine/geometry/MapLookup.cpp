@@ -227,7 +227,7 @@ void TMapLookup::SelectRegion(std::span<const TMapPoint> outline) {
     }
     forEachCandidateIn(minX, minY, maxX, maxY, [&](int i) {
         const TWorldRect b = QuadBounds(map_.Objects[static_cast<std::size_t>(i)]);
-        if (PointInPolygon(outline, b.MinX, b.MinY) && PointInPolygon(outline, b.MaxX, b.MaxY) &&
+        if (PointInPolygon(outline, b.Left, b.Top) && PointInPolygon(outline, b.Right, b.Bottom) &&
             std::find(multiSelection_.begin(), multiSelection_.end(), i) == multiSelection_.end())
             multiSelection_.push_back(i);
     });
@@ -255,14 +255,13 @@ int TMapLookup::PickAt(double x, double y, bool toggle) {
 
 TMapPoint TMapLookup::SnapToVertex(float x, float y) {
     if (!options_.ShowPointsObject) return {x, y};
-    TWorldRect view = view_.ViewRect();
-    view.MinX -= 3, view.MinY -= 3, view.MaxX += 3, view.MaxY += 3;
+    const TWorldRect view = view_.ViewRect().Grown(3);
     std::vector<int> order;
-    forEachCandidateIn(view.MinX, view.MinY, view.MaxX, view.MaxY, [&](int i) {
+    forEachCandidateIn(view.Left, view.Top, view.Right, view.Bottom, [&](int i) {
         const TORXMapObjectMem& o = map_.Objects[static_cast<std::size_t>(i)];
         const TWorldRect b = QuadBounds(o);
-        const bool visible = b.MaxX >= view.MinX && b.MinX <= view.MaxX && b.MaxY >= view.MinY &&
-                             b.MinY <= view.MaxY;
+        const bool visible = b.Right >= view.Left && b.Left <= view.Right && b.Bottom >= view.Top &&
+                             b.Top <= view.Bottom;
         if (i != current_ && visible && (o.ObjType == cLine || o.ObjType == cPolygon) &&
             PassesFilter(o))
             order.push_back(i);

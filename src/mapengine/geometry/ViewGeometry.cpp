@@ -15,8 +15,8 @@ bool usableScale(double s) {
 TWorldRect QuadBounds(const TORXMapObjectMem& object) {
     TWorldRect r{object.Quad[0].X, object.Quad[0].Y, object.Quad[0].X, object.Quad[0].Y};
     for (const TMapPoint& p : object.Quad) {
-        r.MinX = std::min(r.MinX, p.X), r.MinY = std::min(r.MinY, p.Y);
-        r.MaxX = std::max(r.MaxX, p.X), r.MaxY = std::max(r.MaxY, p.Y);
+        r.Left = std::min<double>(r.Left, p.X), r.Top = std::min<double>(r.Top, p.Y);
+        r.Right = std::max<double>(r.Right, p.X), r.Bottom = std::max<double>(r.Bottom, p.Y);
     }
     return r;
 }
@@ -146,14 +146,13 @@ void TViewGeometry::LocateObjects(const TOrxMapList& objects, std::span<const in
         if (i < 0 || static_cast<std::size_t>(i) >= objects.size()) continue;
         const TWorldRect b = QuadBounds(objects[static_cast<std::size_t>(i)]);
         if (!any) r = b, any = true;
-        r.MinX = std::min(r.MinX, b.MinX), r.MinY = std::min(r.MinY, b.MinY);
-        r.MaxX = std::max(r.MaxX, b.MaxX), r.MaxY = std::max(r.MaxY, b.MaxY);
+        r.Include(b);
     }
     if (!any) return;
-    const double w = std::fabs(double(r.MaxX) - r.MinX), h = std::fabs(double(r.MaxY) - r.MinY);
+    const double w = std::fabs(r.Right - r.Left), h = std::fabs(r.Bottom - r.Top);
     const double wc = w == 0 ? 1 : w, hc = h == 0 ? 1 : h; // centring as ZoomToRect does
-    xWind_ = static_cast<float>((r.MinX + wc / 2) - width_ * 100.0 / scale_ / 2);
-    yWind_ = static_cast<float>((r.MinY + hc / 2) - height_ * 100.0 / scale_ / 2);
+    xWind_ = static_cast<float>((r.Left + wc / 2) - width_ * 100.0 / scale_ / 2);
+    yWind_ = static_cast<float>((r.Top + hc / 2) - height_ * 100.0 / scale_ / 2);
     double s = scale;
     if (!usableScale(s)) {
         // Fit the objects, never closer than ScaleFind; a side of the control without pixels
@@ -170,15 +169,12 @@ void TViewGeometry::ComputeExtents(const TOrxMapList& objects) {
     extents_ = {};
     if (objects.empty()) return;
     extents_ = QuadBounds(objects.front());
-    for (const auto& o : objects) {
-        const TWorldRect b = QuadBounds(o);
-        ExtendExtents(b.MinX, b.MinY, b.MaxX, b.MaxY);
-    }
+    for (const auto& o : objects)
+        extents_.Include(QuadBounds(o));
 }
 
 void TViewGeometry::ExtendExtents(float x1, float y1, float x2, float y2) {
-    extents_.MinX = std::min(extents_.MinX, x1), extents_.MinY = std::min(extents_.MinY, y1);
-    extents_.MaxX = std::max(extents_.MaxX, x2), extents_.MaxY = std::max(extents_.MaxY, y2);
+    extents_.Include({x1, y1, x2, y2});
 }
 
 double TViewGeometry::PathLength(std::span<const TMapPoint> points, std::size_t count) const {

@@ -10,17 +10,13 @@
 // that computes a scale guards its divisors.
 #include "mapengine/geometry/ScrollDirection.h"
 #include "mapengine/model/MapObject.h"
+#include "mapengine/model/WorldRect.h"
 
 #include <cstdint>
 #include <functional>
 #include <span>
 
 namespace kalvor::map {
-
-struct TWorldRect {
-    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-    friend bool operator==(const TWorldRect&, const TWorldRect&) = default;
-};
 
 class TViewGeometry {
 public:
@@ -101,7 +97,7 @@ private:
     TWorldRect extents_;
 };
 
-// Minimum corner (min X, min Y) and maximum corner of a record's quad.
+// The box around a record's quad.
 TWorldRect QuadBounds(const TORXMapObjectMem& object);
 
 } // namespace kalvor::map

@@ -16,12 +16,12 @@ using detail::TReadError;
 
 namespace {
 
-constexpr TMapRect kNoExtents{1e30f, 1e30f, -1e30f, -1e30f};
+constexpr TWorldRect kNoExtents{1e30f, 1e30f, -1e30f, -1e30f};
 
-void growRect(TMapRect& r, const TORXMapObjectMem& o) {
+void growRect(TWorldRect& r, const TORXMapObjectMem& o) {
     for (const auto& p : o.Quad) {
-        r.Left = std::min(r.Left, p.X), r.Right = std::max(r.Right, p.X);
-        r.Top = std::min(r.Top, p.Y), r.Bottom = std::max(r.Bottom, p.Y);
+        r.Left = std::min<double>(r.Left, p.X), r.Right = std::max<double>(r.Right, p.X);
+        r.Top = std::min<double>(r.Top, p.Y), r.Bottom = std::max<double>(r.Bottom, p.Y);
     }
 }
 
@@ -118,7 +118,7 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
     std::int32_t announced = 0;
     std::int32_t progress = 0;
     // The extents grow while the objects are read (they are at hand in the cache then).
-    TMapRect grown = kNoExtents;
+    TWorldRect grown = kNoExtents;
     auto growExtents = [&grown](const TORXMapObjectMem& o) { growRect(grown, o); };
     {
         TByteReader in(stream);
@@ -220,7 +220,7 @@ void TMapData::RecomputeExtents() {
         extents_ = {};
         return;
     }
-    TMapRect r = kNoExtents;
+    TWorldRect r = kNoExtents;
     for (const auto& o : Objects)
         growRect(r, o);
     extents_ = r;

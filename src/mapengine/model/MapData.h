@@ -15,6 +15,7 @@
 #include "mapengine/model/NameDictionary.h"
 #include "mapengine/model/Stream.h"
 #include "mapengine/model/TextMeasurer.h"
+#include "mapengine/model/WorldRect.h"
 #include "platform/Result.h"
 
 #include <filesystem>
@@ -23,10 +24,6 @@
 #include <vector>
 
 namespace kalvor::map {
-
-struct TMapRect {
-    float Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
 
 // What a load found. ObjectsDropped counts top-level objects the header announced but that
 // were not kept (damage, maxObjects does not count); ObjectsDeleted those the validation
@@ -95,7 +92,7 @@ public:
 
     // The rectangle around every top-level object's quad (all zero for an empty map);
     // recomputed at the end of loading and by RecomputeExtents.
-    const TMapRect& Extents() const { return extents_; }
+    const TWorldRect& Extents() const { return extents_; }
     void RecomputeExtents();
 
     // Takes the next object ID from the header's counter.
@@ -104,7 +101,7 @@ public:
 private:
     void runValidation(TLoadReport& report);
     const ITextMeasurer* measurer_ = nullptr;
-    TMapRect extents_;
+    TWorldRect extents_;
 };
 
 } // namespace kalvor::map

@@ -359,10 +359,10 @@ bool TMapRenderer::ScrollByPixels(map::TScrollDirection direction, int dx, int d
     if (options_.LockScrollOutMap) {
         const map::TWorldRect& e = view_.Extents();
         const double w = view_.ViewWidth(), third = w / 3;
-        if (left && newX < e.MinX - third) return false;
-        if (right && newX + w > e.MaxX + third) return false;
-        if (up && newY < e.MinY - third) return false;
-        if (down && newY + view_.ViewHeight() > e.MaxY + third) return false;
+        if (left && newX < e.Left - third) return false;
+        if (right && newX + w > e.Right + third) return false;
+        if (up && newY < e.Top - third) return false;
+        if (down && newY + view_.ViewHeight() > e.Bottom + third) return false;
     }
     const int W = view_.ControlWidth(), H = view_.ControlHeight();
     // Moving both corners fires the view hooks; they must not redraw in full meanwhile.

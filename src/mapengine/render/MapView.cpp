@@ -90,7 +90,8 @@ void TMapView::ShowDefaultView() {
 
 void TMapView::ShowWholeMap() {
     const map::TWorldRect& e = view_.Extents();
-    view_.ZoomToRect(e.MinX, e.MinY, e.MaxX, e.MaxY);
+    view_.ZoomToRect(static_cast<float>(e.Left), static_cast<float>(e.Top),
+                     static_cast<float>(e.Right), static_cast<float>(e.Bottom));
 }
 
 } // namespace kalvor::render

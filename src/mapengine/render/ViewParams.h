@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The view as the painter sees it, and world rectangles.
+// The view as the painter sees it.
 //
 // World units: X to the right, Y downward (so Top < Bottom). Scale is pixels per 100 world
 // units; k = Scale / 100 device pixels per world unit. Device x = round((x − XWind) × k).
+#include "mapengine/model/WorldRect.h"
+
 #include <cmath>
 
 namespace kalvor::render {
 
-struct TWorldRect {
-    double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    TWorldRect Grown(double m) const { return {Left - m, Top - m, Right + m, Bottom + m}; }
-    bool Contains(double x, double y) const {
-        return x >= Left && x <= Right && y >= Top && y <= Bottom;
-    }
-    friend bool operator==(const TWorldRect&, const TWorldRect&) = default;
-};
+using map::TWorldRect;
 
 struct TViewParams {
     double Scale = 100; // > 0

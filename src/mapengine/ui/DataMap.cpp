@@ -203,10 +203,12 @@ void TDataMap::scrollWhole(map::TScrollDirection direction) {
 void TDataMap::keepInsideMap() {
     map::TViewGeometry& v = view_.View();
     const map::TWorldRect& e = v.Extents();
-    if (e.MaxX <= e.MinX || e.MaxY <= e.MinY) return;
+    if (e.Right <= e.Left || e.Bottom <= e.Top) return;
     float x = v.XWind(), y = v.YWind();
-    x = std::max(std::min(x, e.MaxX - v.ViewWidth()), e.MinX);
-    y = std::max(std::min(y, e.MaxY - v.ViewHeight()), e.MinY);
+    x = std::max(std::min(x, static_cast<float>(e.Right - v.ViewWidth())),
+                 static_cast<float>(e.Left));
+    y = std::max(std::min(y, static_cast<float>(e.Bottom - v.ViewHeight())),
+                 static_cast<float>(e.Top));
     if (x == v.XWind() && y == v.YWind()) return;
     view_.Renderer().SuspendDrawing();
     v.SetXWind(x);

@@ -136,7 +136,7 @@ TEST(MapIndex, StaysRightThroughRandomEdits) {
         std::vector<std::int32_t> meeting, exact, walked;
         for (std::size_t k = 0; k < objects.size(); ++k) {
             const TWorldRect b = QuadBounds(objects[k]);
-            if (b.MaxX >= qx && b.MinX <= qx + qs && b.MaxY >= qy && b.MinY <= qy + qs)
+            if (b.Right >= qx && b.Left <= qx + qs && b.Bottom >= qy && b.Top <= qy + qs)
                 meeting.push_back(static_cast<std::int32_t>(k));
         }
         ASSERT_TRUE(std::includes(got.begin(), got.end(), meeting.begin(), meeting.end()))
