@@ -69,17 +69,14 @@ void TByteReader::Skip(std::int64_t n) {
     }
 }
 
-std::string TByteReader::SS(std::size_t n) {
-    return std::string(SSView(n));
-}
-
-std::string_view TByteReader::SSView(std::size_t n) {
+std::optional<std::string_view> TByteReader::SSView(std::size_t n) {
     if (!fill(n + 1)) throw TReadError("the file ends inside a short string");
-    std::size_t len = buf_[pos_];
-    if (len > n) throw TReadError("a short string is longer than its field");
-    std::string_view s(reinterpret_cast<const char*>(buf_.data() + pos_ + 1), len);
+    const std::size_t len = buf_[pos_];
+    const std::string_view s(reinterpret_cast<const char*>(buf_.data() + pos_ + 1),
+                             std::min(len, n));
     pos_ += n + 1;
     consumed_ += static_cast<std::int64_t>(n + 1);
+    if (len > n) return std::nullopt;
     return s;
 }
 

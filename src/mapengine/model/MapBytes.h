@@ -6,14 +6,15 @@
 #include "mapengine/model/Stream.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kalvor::map::detail {
 
-// Thrown inside a record when the file cannot hold what the record announces; the loader
-// catches it, drops that record and stops.
+// Thrown when the file cannot hold what a record announces, so that where the record ends
+// cannot be made out; the loader catches it, drops that record and stops.
 struct TReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -47,10 +48,10 @@ public:
     float F32() { return Get<float>(); }
     double F64() { return Get<double>(); }
     TMapPoint Point() { return {F32(), F32()}; }
-    // A short string SS[n]: n + 1 bytes. A length byte above n is damage (TReadError).
-    std::string SS(std::size_t n);
-    // The same, as a view into the read buffer: valid until the next read.
-    std::string_view SSView(std::size_t n);
+    // A short string SS[n]: n + 1 bytes, always consumed whole, as a view into the read
+    // buffer (valid until the next read). Nothing when its length byte is above n: the field
+    // is damaged, the bytes around it are not. TReadError when the file ends first.
+    std::optional<std::string_view> SSView(std::size_t n);
 
     template <class T> T Get() {
         T v;

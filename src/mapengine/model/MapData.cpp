@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace kalvor::map {
 
@@ -77,14 +79,20 @@ TMapHeader parseHeader(const std::uint8_t* b, std::int32_t version) {
     return h;
 }
 
-void readDictionary(TByteReader& in, std::int32_t count, TNameDictionary& dict, const char* what) {
+// Reads `count` entries of 43 bytes. An entry whose name is longer than its field is
+// dropped with a problem line; the others load.
+void readDictionary(TByteReader& in, std::int32_t count, TNameDictionary& dict, const char* what,
+                    const std::function<void(std::string)>& problem) {
     if (count < 0) throw TReadError(std::string("a negative ") + what + " count");
     in.Require(static_cast<std::int64_t>(count) * 43, what);
     dict.Reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        std::int16_t code = in.I16();
-        std::string name = in.SS(40);
-        dict.Insert(name, code);
+        const std::int16_t code = in.I16();
+        if (const auto name = in.SSView(40))
+            dict.Insert(*name, code);
+        else
+            problem(std::string(what) + " entry " + std::to_string(i) +
+                    " is damaged (a name longer than its field of 40) and was dropped");
     }
 }
 
@@ -108,15 +116,15 @@ void TMapData::Clear() {
 
 TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_t maxObjects) {
     TLoadReport report;
-    auto problem = [&](std::string text) {
+    const std::function<void(std::string)> problem = [&](std::string text) {
         if (OnLoadProblem) OnLoadProblem(text);
         report.Problems.push_back(std::move(text));
     };
     if (OnBeforeLoad) OnBeforeLoad();
     Clear();
 
-    std::int32_t announced = 0;
-    std::int32_t progress = 0;
+    std::int32_t progress = 0; // top-level objects taken from the file, dropped ones included
+    std::int32_t dropped = 0;
     // The extents grow while the objects are read (they are at hand in the cache then).
     TWorldRect grown = kNoExtents;
     auto growExtents = [&grown](const TORXMapObjectMem& o) { growRect(grown, o); };
@@ -141,7 +149,6 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
                 Header = TMapHeader{}; // an empty map with the default view
                 Header.Version = version;
             }
-            announced = Header.ObjectCount;
             Streets.NextCode = Header.NextStreetCode;
             Towns.NextCode = Header.NextTownCode;
             if (Header.ObjectCount < 0)
@@ -149,13 +156,14 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
             if (Header.ObjectCount != 0) {
                 bool dictionariesRead = false;
                 try {
-                    readDictionary(in, Header.StreetCount, Streets, "street dictionary");
-                    readDictionary(in, Header.TownCount, Towns, "town dictionary");
+                    readDictionary(in, Header.StreetCount, Streets, "street dictionary", problem);
+                    readDictionary(in, Header.TownCount, Towns, "town dictionary", problem);
                     dictionariesRead = true;
                 } catch (const TReadError& e) {
                     problem(std::string("damaged dictionaries: ") + e.what());
                     Streets.Clear();
                     Towns.Clear();
+                    if (version >= 4) dropped = std::max(0, Header.ObjectCount);
                 }
                 if (dictionariesRead) {
                     // Never trust the announced count for memory: a record takes 51 bytes at least.
@@ -167,16 +175,25 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
                     const std::int32_t limit = version == 14 && maxObjects >= 1 ? maxObjects : -1;
                     while (toEnd ? in.Remaining() > 0 : progress < Header.ObjectCount) {
                         if (limit >= 0 && progress >= limit) break;
+                        std::optional<std::string> damage;
                         try {
-                            reader.ReadInto(Objects.emplace_back());
-                            growExtents(Objects.back());
+                            damage = reader.ReadObject(Objects.emplace_back());
                         } catch (const TReadError& e) {
                             Objects.pop_back();
-                            // Parsing on from the middle of a damaged record would read garbage
-                            // as objects: keep what came before and stop.
+                            // Where this record ends is unknown, and parsing on from its middle
+                            // would read garbage as objects: keep what came before and stop.
                             problem("object " + std::to_string(progress) + " is damaged (" +
                                     e.what() + "); loading stopped there");
+                            dropped += toEnd ? 1 : Header.ObjectCount - progress;
                             break;
+                        }
+                        if (damage) {
+                            Objects.pop_back(); // the reader stands after its frame
+                            ++dropped;
+                            problem("object " + std::to_string(progress) + " is damaged (" +
+                                    *damage + ") and was dropped");
+                        } else {
+                            growExtents(Objects.back());
                         }
                         ++progress;
                         if (progress % 100 == 0 && OnProgress) {
@@ -192,9 +209,7 @@ TLoadReport TMapData::LoadFromStream(TStream& stream, bool validate, std::int32_
         }
     }
     report.ObjectsRead = static_cast<std::int32_t>(Objects.size());
-    if (report.Version >= 4 && announced > report.ObjectsRead &&
-        !(maxObjects >= 1 && report.Version == 14))
-        report.ObjectsDropped = announced - report.ObjectsRead;
+    report.ObjectsDropped = dropped;
     Header.ObjectCount = static_cast<std::int32_t>(Objects.size());
     if (OnProgress) OnProgress(100);
     if (validate) runValidation(report);

@@ -25,9 +25,11 @@
 
 namespace kalvor::map {
 
-// What a load found. ObjectsDropped counts top-level objects the header announced but that
-// were not kept (damage, maxObjects does not count); ObjectsDeleted those the validation
-// pass removed.
+// What a load found. ObjectsDropped counts the top-level objects lost to damage: each one
+// with damage inside its frame (reading went on after it), and where loading stopped at a
+// record whose extent could not be made out, that record and, in versions 4–14, every
+// announced object after it (maxObjects does not count). ObjectsDeleted counts those the
+// validation pass removed. Each drop and each stop has its own problem line.
 struct TLoadReport {
     std::int32_t Version = 0;
     std::int32_t ObjectsRead = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace kalvor::map::detail {
 namespace {
@@ -29,7 +30,23 @@ std::string trimBlanks(std::string s) {
 
 } // namespace
 
-void TMapObjectReader::ReadInto(TORXMapObjectMem& o, int depth) {
+std::optional<std::string> TMapObjectReader::ReadObject(TORXMapObjectMem& o) {
+    damage_.reset();
+    readInto(o, 0);
+    return std::exchange(damage_, std::nullopt);
+}
+
+void TMapObjectReader::damaged(const std::string& what) {
+    if (!damage_) damage_ = what;
+}
+
+std::string_view TMapObjectReader::shortString(std::size_t n, const char* field) {
+    const auto s = in_.SSView(n);
+    if (!s) damaged(std::string(field) + " longer than its field of " + std::to_string(n));
+    return s.value_or(std::string_view());
+}
+
+void TMapObjectReader::readInto(TORXMapObjectMem& o, int depth) {
     if (version_ >= 13)
         readFixed14(o);
     else
@@ -40,6 +57,7 @@ void TMapObjectReader::ReadInto(TORXMapObjectMem& o, int depth) {
         in_.Bytes(o.Extra.data(), static_cast<std::int64_t>(kExtraSize));
     }
     readShape(o, depth);
+    if (damage_) return; // dropped: not worth a quad
     if (version_ >= 4) {
         ComputeQuad(o, measurer_);
     } else if (o.ObjType == cText) {
@@ -118,10 +136,10 @@ void TMapObjectReader::readAddress(TORXMapObjectMem& o) {
     if (version_ >= 9) a.TownCode = in_.I16();
     a.StreetCode = in_.I16();
     const std::size_t houseSize = version_ <= 3 ? 4 : version_ <= 13 ? 6 : 12;
-    a.House.assign(in_.SSView(houseSize));
+    a.House.assign(shortString(houseSize, "a house number"));
     if (version_ >= 7) {
         a.Street2Code = in_.I16();
-        a.House2.assign(in_.SSView(houseSize));
+        a.House2.assign(shortString(houseSize, "a second house number"));
     }
     o.SetAddress(a);
 }
@@ -160,7 +178,7 @@ void TMapObjectReader::readShape(TORXMapObjectMem& o, int depth) {
                         "a group's children");
             children.reserve(static_cast<std::size_t>(o.Count));
             for (std::int32_t i = 0; i < o.Count; ++i)
-                ReadInto(children.emplace_back(), depth + 1);
+                readInto(children.emplace_back(), depth + 1);
         }
         o.SetChildren(std::move(children));
         break;
@@ -178,7 +196,7 @@ void TMapObjectReader::readText(TORXMapObjectMem& o) {
         t.Angle = in_.I32();
         t.FontIndex = in_.U8();
         t.Size = static_cast<float>(in_.I32());
-        t.Text = in_.SS(70);
+        t.Text = shortString(70, "a text");
         if (version_ <= 5) t.Angle *= 10;
         if (version_ != 5 && version_ != 6) t.Text = trimBlanks(std::move(t.Text));
     } else {
@@ -190,7 +208,11 @@ void TMapObjectReader::readText(TORXMapObjectMem& o) {
         t.FontIndex = in_.U8();
         t.Size = version_ >= 13 ? in_.F32() : static_cast<float>(in_.I32());
         std::int32_t len = in_.I32();
-        if (len < 0 || len > o.Count - 22) throw TReadError("a text length beyond its record");
+        if (len < 0 || len > o.Count - 22) {
+            damaged("a text length beyond its record");
+            in_.Skip(o.Count - 21);
+            return;
+        }
         t.Text.resize(static_cast<std::size_t>(len));
         in_.Bytes(t.Text.data(), len);
         in_.Skip(o.Count - 21 - len); // the spare byte (and anything the record holds past it)
@@ -207,23 +229,27 @@ void TMapObjectReader::readNote(TORXMapObjectMem& o) {
         in_.Skip(4);
         n.Library = "DEFAULT";
         n.Icon = std::to_string(icon);
-        n.Text = in_.SS(255);
+        n.Text = shortString(255, "a note text");
     } else if (version_ <= 7) {
         n.X = in_.F32();
         n.Y = in_.F32();
-        n.Library = in_.SS(30);
-        n.Icon = in_.SS(30);
+        n.Library = shortString(30, "an icon library name");
+        n.Icon = shortString(30, "an icon name");
         in_.Skip(4);
-        n.Text = in_.SS(255);
+        n.Text = shortString(255, "a note text");
     } else {
         if (o.Count < 75) throw TReadError("a note record shorter than its fields");
         in_.Require(o.Count, "a note record");
         n.X = in_.F32();
         n.Y = in_.F32();
-        n.Library = in_.SS(30);
-        n.Icon = in_.SS(30);
+        n.Library = shortString(30, "an icon library name");
+        n.Icon = shortString(30, "an icon name");
         std::int32_t len = in_.I32();
-        if (len < 0 || len > o.Count - 75) throw TReadError("a note length beyond its record");
+        if (len < 0 || len > o.Count - 75) {
+            damaged("a note length beyond its record");
+            in_.Skip(o.Count - 74);
+            return;
+        }
         n.Text.resize(static_cast<std::size_t>(len));
         in_.Bytes(n.Text.data(), len);
         in_.Skip(o.Count - 74 - len);

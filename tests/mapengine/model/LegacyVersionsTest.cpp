@@ -361,26 +361,74 @@ TEST(LegacyVersions, Versions1To3ReadToTheEndAndKnowNoGroups) {
     EXPECT_TRUE(map.Objects[3].children()->empty());
 }
 
-TEST(LegacyVersions, DamageInOlderVersionsStopsTheLoadInsteadOfFailing) {
+// In every version: a dictionary name longer than its field costs that entry, a house
+// number longer than its field costs that object, and a negative point count stops the load.
+TEST(LegacyVersions, EveryVersionDropsWhatIsDamagedInsideItsFrameAndStopsAtAnImpossibleOne) {
+    for (int v = 1; v <= 14; ++v) {
+        for (const bool impossible : {false, true}) {
+            SCOPED_TRACE("version " + std::to_string(v) + (impossible ? ", impossible" : ""));
+            Writer w;
+            HeaderValues h;
+            h.objects = 3, h.streets = 2, h.nextStreet = 2;
+            header(w, v, h);
+            w.i16(0).ss("LENINA", 40).i16(1).u8(41).zeros(40); // the second name is damaged
+            for (std::uint32_t id = 1; id <= 3; ++id) {
+                Fields f;
+                f.id = id;
+                f.hasAddress = id == 2;
+                if (id == 2 && impossible) f.count = -1;
+                record(w, v, f);
+                if (id == 2) { // the house's length byte is one above its field
+                    const std::size_t n = v <= 3 ? 4 : v <= 13 ? 6 : 12;
+                    if (v >= 9) w.i16(0);
+                    w.i16(0).u8(static_cast<int>(n + 1)).zeros(n);
+                    if (v >= 7) w.i16(1).ss("7", n);
+                }
+                Bytes pts = twoPoints();
+                w.b.insert(w.b.end(), pts.begin(), pts.end());
+            }
+            TMapData map;
+            TLoadReport report = load(map, w.b);
+            std::vector<std::uint32_t> ids;
+            for (const auto& o : map.Objects)
+                ids.push_back(o.ID);
+            const std::vector<std::uint32_t> kept =
+                impossible ? std::vector<std::uint32_t>{1} : std::vector<std::uint32_t>{1, 3};
+            EXPECT_EQ(ids, kept);
+            EXPECT_EQ(map.Streets.Size(), 1u);
+            EXPECT_EQ(map.StreetName(0), "LENINA");
+            EXPECT_EQ(report.Problems.size(), 2u); // the entry and the object
+            // Versions 1–3 announce no count: only the record where loading stopped counts.
+            EXPECT_EQ(report.ObjectsDropped, impossible && v >= 4 ? 2 : 1);
+        }
+    }
+}
+
+TEST(LegacyVersions, AnOldTextLongerThanItsFieldIsDroppedAndLoadingGoesOn) {
     HeaderValues h;
     h.objects = 3;
     Writer w;
     header(w, 5, h);
-    for (int i = 0; i < 2; ++i) {
-        record(w, 5, {});
+    auto lineRecord = [&](std::uint32_t id) {
+        Fields f;
+        f.id = id;
+        record(w, 5, f);
         Bytes pts = twoPoints();
         w.b.insert(w.b.end(), pts.begin(), pts.end());
-    }
+    };
+    lineRecord(1);
     Fields text;
     text.type = cText;
     record(w, 5, text);
     w.f32(1).f32(2).i32(0).u8(0).i32(10).u8(71); // a 71-byte text in a 70-byte field
     w.zeros(70);
+    lineRecord(3);
     TMapData map;
     TLoadReport report = load(map, w.b);
-    EXPECT_EQ(map.Objects.size(), 2u);
+    ASSERT_EQ(map.Objects.size(), 2u);
+    EXPECT_EQ(map.Objects[1].ID, 3u);
     EXPECT_EQ(report.ObjectsDropped, 1);
-    EXPECT_FALSE(report.Clean());
+    EXPECT_EQ(report.Problems.size(), 1u);
 }
 
 TEST(LegacyVersions, GroupsOfVersion5AndLaterReadTheirChildren) {

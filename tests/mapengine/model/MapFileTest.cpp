@@ -40,6 +40,9 @@ TORXMapObjectMem line(float x) {
     o.SetPoints(cLine, {{x, 0}, {x + 1, 1}});
     return o;
 }
+TORXMapObjectMem line0() {
+    return line(0);
+}
 
 // A fixture without towns or streets: objects start right after the header, and a line of
 // two points without address or extension takes 56 + 16 bytes.
@@ -266,111 +269,168 @@ TEST(MapFile, ATruncatedLastPictureIsDroppedAndEverythingBeforeItKept) {
     EXPECT_NE(report.Problems[0].find("object 2"), std::string::npos);
 }
 
-// Damage inside the second of three lines, and what is left of the map.
-struct Damage {
-    const char* name;
-    std::function<void(Bytes&, std::size_t second)> apply;
-    std::size_t kept;
-};
-
-TEST(MapFile, DamagedRecordsStopTheLoadAndKeepWhatCameBefore) {
-    auto countAt = [](std::size_t record) { return record + 27; };
-    const Damage cases[] = {
-        {"point count past the end",
-         [&](Bytes& b, std::size_t r) { poke<std::int32_t>(b, countAt(r), 0x7FFFFFFF); }, 1},
-        {"negative point count",
-         [&](Bytes& b, std::size_t r) { poke<std::int32_t>(b, countAt(r), -2); }, 1},
-        {"huge group",
-         [&](Bytes& b, std::size_t r) {
-             b[r + 26] = cGroup;
-             poke<std::int32_t>(b, countAt(r), 1000000);
-         },
-         1},
-        {"text shorter than its fields", [&](Bytes& b, std::size_t r) { b[r + 26] = cText; }, 1},
-        {"note shorter than its fields", [&](Bytes& b, std::size_t r) { b[r + 26] = cZametka; }, 1},
-        {"address cut by the end",
-         [&](Bytes& b, std::size_t r) {
-             b[r + 50] = 1; // an address of 32 bytes that the record does not have
-             b.resize(r + 56 + 10);
-         },
-         1},
-    };
-    for (const auto& c : cases) {
-        Bytes bytes = bareMap(3).fileBytes();
-        c.apply(bytes, kHeader + kLineSize);
-        TMapData loaded;
-        TLoadReport report = load(loaded, bytes);
-        EXPECT_EQ(loaded.Objects.size(), c.kept) << c.name;
-        EXPECT_EQ(loaded.Header.ObjectCount, static_cast<std::int32_t>(loaded.Objects.size()))
-            << c.name;
-        EXPECT_EQ(report.ObjectsDropped, 3 - static_cast<std::int32_t>(c.kept)) << c.name;
-        EXPECT_FALSE(report.Clean()) << c.name;
-    }
+// The middle objects the damage cases below are made in.
+TORXMapObjectMem building() {
+    TORXMapObjectMem o;
+    o.SetPoints(cPolygon, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    TORXMapAddress a;
+    a.StreetCode = 0;
+    a.House = "12";
+    a.Street2Code = 1;
+    a.House2 = "3";
+    o.SetAddress(a);
+    return o;
+}
+TORXMapObjectMem textObject() {
+    TORXMapObjectMem o;
+    TORXMapText t;
+    t.Text = "abc";
+    o.SetText(t);
+    return o;
+}
+TORXMapObjectMem noteObject() {
+    TORXMapObjectMem o;
+    TORXMapZametka z;
+    z.Library = "DEFAULT";
+    z.Icon = "3";
+    z.Text = "xyz";
+    o.SetZametka(z);
+    return o;
+}
+TORXMapObjectMem pictureObject() {
+    TORXMapObjectMem o;
+    TORXMapPicture p;
+    p.Data = {1, 2, 3};
+    o.SetPicture(p);
+    return o;
+}
+TORXMapObjectMem groupWithBuilding() { // a line of 72 bytes, then the building
+    TOrxMapList kids;
+    kids.push_back(line(5));
+    kids.push_back(building());
+    TORXMapObjectMem g;
+    g.SetChildren(std::move(kids));
+    return g;
 }
 
-TEST(MapFile, TextAndNoteLengthsAreCheckedAgainstTheirRecords) {
+// Lines with IDs 1 and 3 around `middle` (ID 2), which starts right after the first line.
+Bytes aroundLines(TORXMapObjectMem middle) {
     MapFixture m = bareMap(0);
-    m.text("abc", 0, 0);
-    TORXMapObjectMem note;
-    TORXMapZametka z;
-    z.Text = "xyz";
-    note.SetZametka(z);
-    m.add(std::move(note));
-    m.add(line(0));
-    const std::size_t text = kHeader, note2 = text + 56 + 25, last = note2 + 56 + 78;
-    Bytes good = m.fileBytes();
-    ASSERT_EQ(good.size(), last + kLineSize);
+    m.add(line(0)).ID = 1;
+    middle.ID = 2;
+    m.add(std::move(middle));
+    m.add(line(2)).ID = 3;
+    return m.fileBytes();
+}
+constexpr std::size_t kMiddle = kHeader + kLineSize;
 
+// Damage to the middle object of three. Inside a sound frame it costs that object alone;
+// a frame that cannot be made out stops the load after the first.
+TEST(MapFile, DamageInsideAFrameDropsOneObjectAndAnImpossibleFrameStopsTheLoad) {
+    enum Outcome { Sound, Dropped, Stopped };
     struct Case {
         const char* name;
-        std::size_t offset;
-        std::int32_t value;
-        std::size_t kept;
-    } cases[] = {
-        {"text length beyond Count - 22", text + 56 + 17, 4, 0},
-        {"negative text length", text + 56 + 17, -1, 0},
-        {"text length that fits", text + 56 + 17, 2, 3}, // the rest of the block is skipped
-        {"note length beyond Count - 75", note2 + 56 + 70, 4, 1},
-        {"note library longer than 30", note2 + 56 + 8, 31, 1},
+        TORXMapObjectMem (*middle)();
+        std::function<void(Bytes&)> damage; // offsets from the middle record's start
+        Outcome outcome;
+    };
+    auto u8At = [](std::size_t at, std::uint8_t v) {
+        return [=](Bytes& b) { b[kMiddle + at] = v; };
+    };
+    auto i32At = [](std::size_t at, std::int32_t v) {
+        return [=](Bytes& b) { poke<std::int32_t>(b, kMiddle + at, v); };
+    };
+    constexpr std::size_t count = 27, block = 56; // Count; the address or shape block
+    const Case cases[] = {
+        {"house length byte 13 in SS[12]", building, u8At(block + 4, 13), Dropped},
+        {"second house length byte 255", building, u8At(block + 19, 255), Dropped},
+        {"text length beyond Count - 22", textObject, i32At(block + 17, 4), Dropped},
+        {"negative text length", textObject, i32At(block + 17, -1), Dropped},
+        {"text length short of its block", textObject, i32At(block + 17, 2), Sound},
+        {"icon library length byte 31 in SS[30]", noteObject, u8At(block + 8, 31), Dropped},
+        {"icon name length byte 200", noteObject, u8At(block + 39, 200), Dropped},
+        {"note length beyond Count - 75", noteObject, i32At(block + 70, 4), Dropped},
+        {"house of a group's second child", groupWithBuilding, u8At(block + kLineSize + 56 + 4, 13),
+         Dropped},
+        {"point count past the end", line0, i32At(count, 0x7FFFFFFF), Stopped},
+        {"negative point count", line0, i32At(count, -2), Stopped},
+        {"text block under 22 bytes", textObject, i32At(count, 21), Stopped},
+        {"note block under 75 bytes", noteObject, i32At(count, 74), Stopped},
+        {"negative picture size", pictureObject, i32At(block + 38, -1), Stopped},
+        {"picture size past the end", pictureObject, i32At(block + 38, 1 << 30), Stopped},
+        {"group children past the end", groupWithBuilding, i32At(count, 1000000), Stopped},
+        {"address cut by the end of the file", building,
+         [](Bytes& b) { b.resize(kMiddle + 56 + 10); }, Stopped},
     };
     for (const auto& c : cases) {
-        Bytes bytes = good;
-        if (std::string(c.name) == "note library longer than 30")
-            bytes[c.offset] = static_cast<std::uint8_t>(c.value);
-        else
-            poke<std::int32_t>(bytes, c.offset, c.value);
+        Bytes bytes = aroundLines(c.middle());
+        c.damage(bytes);
         TMapData loaded;
         TLoadReport report = load(loaded, bytes);
-        EXPECT_EQ(loaded.Objects.size(), c.kept) << c.name;
-        EXPECT_EQ(report.Clean(), c.kept == 3) << c.name;
+        std::vector<std::uint32_t> ids;
+        for (const auto& o : loaded.Objects)
+            ids.push_back(o.ID);
+        EXPECT_EQ(loaded.Header.ObjectCount, static_cast<std::int32_t>(ids.size())) << c.name;
+        switch (c.outcome) {
+        case Sound:
+            EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3})) << c.name;
+            EXPECT_TRUE(report.Clean()) << c.name;
+            break;
+        case Dropped:
+            EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 3})) << c.name;
+            EXPECT_EQ(report.ObjectsDropped, 1) << c.name;
+            ASSERT_EQ(report.Problems.size(), 1u) << c.name;
+            EXPECT_NE(report.Problems[0].find("object 1 is damaged"), std::string::npos) << c.name;
+            EXPECT_NE(report.Problems[0].find("dropped"), std::string::npos) << c.name;
+            break;
+        case Stopped:
+            EXPECT_EQ(ids, (std::vector<std::uint32_t>{1})) << c.name;
+            EXPECT_EQ(report.ObjectsDropped, 2) << c.name;
+            ASSERT_EQ(report.Problems.size(), 1u) << c.name;
+            EXPECT_NE(report.Problems[0].find("stopped"), std::string::npos) << c.name;
+            break;
+        }
     }
 }
 
-TEST(MapFile, HouseLongerThanItsFieldAndPictureSizesAreDamage) {
+TEST(MapFile, EachDamagedObjectHasItsOwnProblemLine) {
     MapFixture m = bareMap(0);
-    m.data().Towns.GetOrAdd("T");
-    m.building("Ленина ул.", "1", {0, 0, 1, 1});
+    for (std::uint32_t id = 1; id <= 5; ++id)
+        m.add(building()).ID = id;
     Bytes bytes = m.fileBytes();
-    const std::size_t record = kHeader + 2 * kEntry;
-    bytes[record + 56 + 4] = 13; // House is SS[12]
+    constexpr std::size_t kBuilding = 56 + 32 + 32; // record, address, four points
+    bytes[kHeader + 1 * kBuilding + 56 + 4] = 13;
+    bytes[kHeader + 3 * kBuilding + 56 + 4] = 13;
     TMapData loaded;
-    EXPECT_FALSE(load(loaded, bytes).Clean());
-    EXPECT_TRUE(loaded.Objects.empty());
+    TLoadReport report = load(loaded, bytes);
+    ASSERT_EQ(loaded.Objects.size(), 3u);
+    EXPECT_EQ(loaded.Objects[1].ID, 3u);
+    EXPECT_EQ(loaded.Objects[2].ID, 5u);
+    EXPECT_EQ(report.ObjectsDropped, 2);
+    ASSERT_EQ(report.Problems.size(), 2u);
+    EXPECT_NE(report.Problems[1].find("object 3"), std::string::npos);
+}
 
-    for (std::int32_t size : {-1, 1 << 30}) {
-        MapFixture p = bareMap(0);
-        TORXMapObjectMem pic;
-        TORXMapPicture picture;
-        picture.Data = {1, 2, 3};
-        pic.SetPicture(picture);
-        p.add(std::move(pic));
-        p.add(line(0));
-        Bytes pb = p.fileBytes();
-        poke<std::int32_t>(pb, kHeader + 56 + 38, size);
-        TMapData l2;
-        EXPECT_FALSE(load(l2, pb).Clean()) << size;
-        EXPECT_TRUE(l2.Objects.empty()) << size;
-    }
+TEST(MapFile, ADictionaryNameLongerThanItsFieldDropsOnlyThatEntry) {
+    MapFixture m = bareMap(0);
+    m.data().Streets.Insert("A", 0);
+    m.data().Streets.Insert("B", 1);
+    m.data().Streets.Insert("C", 2);
+    m.add(building()); // street 0, second street 1
+    m.add(line(0));
+    Bytes bytes = m.fileBytes();
+    bytes[kHeader + kEntry + 2] = 41; // the entry of "B"
+    TMapData loaded;
+    TLoadReport report = load(loaded, bytes);
+    EXPECT_EQ(loaded.Objects.size(), 2u);
+    EXPECT_EQ(report.ObjectsDropped, 0);
+    ASSERT_EQ(report.Problems.size(), 1u);
+    EXPECT_NE(report.Problems[0].find("street dictionary entry 1"), std::string::npos);
+    EXPECT_EQ(loaded.Streets.Size(), 2u);
+    const TAdres a = loaded.ObjectAddress(loaded.Objects[0]);
+    EXPECT_EQ(a.Street, "A");
+    EXPECT_EQ(a.Street2, ""); // its name is gone with its entry
+    EXPECT_EQ(loaded.StreetName(2), "C");
 }
 
 TEST(MapFile, GroupNestingIsCapped) {
