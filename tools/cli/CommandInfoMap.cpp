@@ -14,12 +14,6 @@
 namespace kalvor::cli {
 namespace {
 
-std::string number(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
-
 void countRecords(const map::TOrxMapList& list, std::int64_t& records) {
     for (const auto& o : list) {
         ++records;
@@ -61,8 +55,8 @@ void fillMapInfo(const EditionPaths& paths, InfoOutput& out) {
     std::string& t = out.text;
     t += "map file:        " + found->string() + " (" + std::to_string(fileSize) + " bytes)\n";
     t += "map header:      version " + std::to_string(report.Version) + ", \"" + nameMap +
-         "\", Mashtab " + std::to_string(h.Mashtab) + ", scale " + number(h.Scale) + ", next ID " +
-         std::to_string(h.NextID) + "\n";
+         "\", Mashtab " + std::to_string(h.Mashtab) + ", scale " + numberText(h.Scale) +
+         ", next ID " + std::to_string(h.NextID) + "\n";
     t += "map objects:     " + std::to_string(data.Objects.size()) + " top-level, " +
          std::to_string(records) + " records in all, " + std::to_string(report.ObjectsDropped) +
          " dropped\n";
@@ -74,8 +68,8 @@ void fillMapInfo(const EditionPaths& paths, InfoOutput& out) {
         t += " " + std::to_string(code) + "=" + std::to_string(n);
     t += "\nmap dictionaries: " + std::to_string(data.Streets.Size()) + " streets, " +
          std::to_string(data.Towns.Size()) + " towns\n";
-    t += "map extents:     " + number(e.Left) + ", " + number(e.Top) + " - " + number(e.Right) +
-         ", " + number(e.Bottom) + "\n";
+    t += "map extents:     " + numberText(e.Left) + ", " + numberText(e.Top) + " - " +
+         numberText(e.Right) + ", " + numberText(e.Bottom) + "\n";
     for (const auto& p : report.Problems)
         t += "map problem:     " + p + "\n";
 
@@ -85,7 +79,7 @@ void fillMapInfo(const EditionPaths& paths, InfoOutput& out) {
     j += ", \"version\": " + std::to_string(report.Version) + ", \"name\": " + jsonString(nameMap);
     j += ", \"createdBy\": " + jsonString(cp1251::toUtf8(h.CreatedBy)) +
          ", \"mashtab\": " + std::to_string(h.Mashtab);
-    j += ", \"scale\": " + number(h.Scale) + ", \"nextId\": " + std::to_string(h.NextID);
+    j += ", \"scale\": " + numberText(h.Scale) + ", \"nextId\": " + std::to_string(h.NextID);
     j += ", \"objects\": " + std::to_string(data.Objects.size()) +
          ", \"records\": " + std::to_string(records);
     j += ", \"dropped\": " + std::to_string(report.ObjectsDropped);
@@ -103,8 +97,8 @@ void fillMapInfo(const EditionPaths& paths, InfoOutput& out) {
     }
     j += "}, \"streets\": " + std::to_string(data.Streets.Size()) +
          ", \"towns\": " + std::to_string(data.Towns.Size());
-    j += ", \"extents\": {\"left\": " + number(e.Left) + ", \"top\": " + number(e.Top) +
-         ", \"right\": " + number(e.Right) + ", \"bottom\": " + number(e.Bottom) + "}";
+    j += ", \"extents\": {\"left\": " + numberText(e.Left) + ", \"top\": " + numberText(e.Top) +
+         ", \"right\": " + numberText(e.Right) + ", \"bottom\": " + numberText(e.Bottom) + "}";
     j += ", \"problems\": [";
     for (std::size_t i = 0; i < report.Problems.size(); ++i)
         j += (i ? ", " : "") + jsonString(report.Problems[i]);

@@ -52,6 +52,12 @@ std::vector<std::string> positional(const std::vector<std::string>& args,
     return out;
 }
 
+std::string numberText(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", value);
+    return buf;
+}
+
 std::string jsonString(const std::string& utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {

@@ -28,6 +28,9 @@ std::vector<std::string> positional(const std::vector<std::string>& args,
                                     const std::vector<std::string>& withValue);
 // JSON string literal of UTF-8 text.
 std::string jsonString(const std::string& utf8);
+// A number as text with up to 10 significant digits ("25", "458000", "2712.812744"), for
+// JSON and for people alike.
+std::string numberText(double value);
 
 } // namespace kalvor::cli
 

@@ -147,6 +147,10 @@ void CityBuilder::layStreets() {
 }
 
 void CityBuilder::assignObjects() {
+    assignObjectIndices(city);
+}
+
+void assignObjectIndices(City& city) {
     ObjectIndex next = 0;
     for (auto& a : city.areas)
         a.object = next++;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The synthetic city every file of a demo edition is written from.
+// The city every file of an edition is written from: the synthetic demo city (buildCity) or a
+// real one compiled from OpenStreetMap data (osm/OsmImport.h).
 //
 // Contract for the writers of every format:
 // - buildCity is deterministic: the same preset and seed give the same city, byte for byte.
 // - All text is CP1251 (std::string of CP1251 bytes), exactly as it goes into the files.
 // - Geometry is in world units with X to the right and Y downward; one world unit is one
-//   metre (the map's Mashtab is 1000). All coordinates are positive.
+//   metre (the map's Mashtab is 1000). All coordinates are positive. A city from real data
+//   places a point at (easting - a, b - northing) of its UTM zone, as a GPS fix is placed,
+//   with the offsets a and b recorded in its source.
 // - Every feature that becomes a top-level map object carries `object`: its index in the
 //   object list of the map file Data.kdb (from 0). The map writer writes the objects in
 //   exactly that order, so other formats may store these indices (segment and route files,
@@ -25,7 +28,11 @@
 //   objectCount is the total. Children of a group are not top-level and have no index.
 // - Cross references are indices into the vectors of this struct (street, building, stop,
 //   route, area), never object indices, unless the field is named `object`.
+#include "app/EditionSource.h"
+#include "directory/DirectoryWriter.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +50,8 @@ inline constexpr ObjectIndex kNoObject = -1;
 
 // A district (or the whole city) as the area search shows it. areas[0] is the whole city
 // (class 22); the others are districts (class 8). A building's area number is the index
-// here, always 1 or more (0 means "no area" in the building record).
+// here, 1 or more in the demo city (0 means "no area" in the building record: a real
+// building outside every district).
 struct Area {
     std::string name;           // CP1251; line i of Areas.kdb
     int classCode = 8;          // 22 for the whole city, 8 for a district
@@ -72,7 +80,9 @@ struct Street {
                       // (the key of Houses.kdb and Segments.kdb, the directory's street name)
     std::string dictName;   // the same name upper-cased, as the map's street dictionary holds it
     std::int16_t code = -1; // street code in the map's street dictionary (== index in streets)
-    std::vector<StreetSegment> segments; // in the street's direction, at least one
+    std::vector<StreetSegment> segments; // in the street's direction; at least one in the
+                                         // demo city, none for a real street known only
+                                         // from the addresses of its houses
     std::vector<HouseRef> houses;        // every house on the street, in Houses.kdb order
                                          // (ascending by number, then letter/building part)
 };
@@ -84,13 +94,15 @@ struct Address {
 };
 
 struct Building {
-    std::vector<Point> outline; // closed polygon (rectangle), last point not repeated
+    std::vector<Point> outline; // closed polygon (a rectangle in the demo city), last point
+                                // not repeated
     Point centre;               // the object's local centre
-    Address address;            // always present
+    Address address;            // always present in the demo city; street -1 for a real
+                                // building without a usable address
     Address second;      // corner buildings: the address on the crossing street; else street -1
-    int floors = 1;      // map height is floors × 3.2
-    std::string purpose; // one CP1251 character: "Ж" housing, "А" administration, "Ш" school,
-                         // "Д" kindergarten, "Т" shop/public, "П" industry, "Г" garage, ...
+    int floors = 1;      // map height is floors × 3.2 (0: unknown, drawn flat)
+    std::string purpose; // one CP1251 character (or none): "Ж" housing, "А" administration, "Ш"
+                         // school, "Д" kindergarten, "Т" shop/public, "П" industry, "Г" garage, ...
     std::string description; // CP1251, at most 30 bytes ("Жилой дом", "Школа № 5", ...)
     int area = 1;            // index into City::areas (1 or more)
     std::string postcode;    // CP1251, at most 11 bytes (the area's postcode)
@@ -112,7 +124,7 @@ struct Park {
     ObjectIndex object = kNoObject;
 };
 
-enum class RouteKind { Bus, Trolleybus, Tram };
+enum class RouteKind { Bus, Trolleybus, Tram, Train };
 
 // A public-transport stop: one class-2 map object (a cPixel) whose extension bytes 2–3 hold
 // its stop number, the index here (the line of Stations.kdb).
@@ -133,7 +145,10 @@ struct Route {
     std::string name; // CP1251, unique: "Автобус № 5", "Троллейбус № 2", "Трамвай № 1"
     RouteKind kind = RouteKind::Bus;
     std::vector<int> stops;     // indices into City::stops in travel order (no repeats)
-    std::vector<RouteLeg> legs; // legs.size() == stops.size() - 1
+    std::vector<RouteLeg> legs; // the demo city: legs.size() == stops.size() - 1, leg k
+                                // from stop k to stop k + 1. A route from real data relaxes
+                                // this: its legs are the pieces of its member ways that lie
+                                // in the data, in member order, whatever its stops.
 };
 
 // A street-name text along a street segment: a class-0 cText object.
@@ -202,12 +217,23 @@ struct City {
     std::vector<Note> notes;
     std::vector<Picture> pictures;
     std::int32_t objectCount = 0; // top-level objects of the map file
+    double mapDate = 46357.0;     // the map header's date, days since 1899-12-30 (1 Dec 2026)
+
+    // A city compiled from real data: the directory to write instead of the composed demo
+    // one (the directory and rubric steps prefer it), and where the data came from (written
+    // beside the data set; License.txt then states the data's licence).
+    std::optional<directory::DirectoryData> directory;
+    std::optional<EditionSource> source;
 };
 
 // Builds the city of a preset deterministically from the seed. Sizes: Tiny about a dozen
 // streets and a few dozen buildings; Demo about 400 streets and 15,000 buildings; Large ten
 // times Demo or more.
 City buildCity(Preset preset, std::uint32_t seed);
+
+// Gives every feature its `object` index in the order documented above, sets objectCount,
+// and the extents minCorner and maxCorner (areas, water, streets, landmarks, pictures).
+void assignObjectIndices(City& city);
 
 // The text of a building's address slot (0 or 1): street name + ", " + house.
 std::string addressText(const City& city, const Building& building, int slot);

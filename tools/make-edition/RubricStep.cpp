@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rubricator's saved trees RTree.ktv and RList.ktv and the rubric list Rubrics.klst, from
-// the same rubrics (names, key words, groups) as the demo directory database.
+// the same rubrics (names, key words, groups) as the directory database: the city's own
+// directory when it has one, else the demo directory.
 #include "EditionStep.h"
 #include "directory/DemoDirectory.h"
 #include "directory/rubrics/RubricList.h"
@@ -18,7 +19,8 @@ constexpr std::string_view kEmphasisedGroup = "Органы власти";
 Status writeRubricsStep(const City& city, const EditionFolders& folders) {
     std::vector<rubrics::RubricSource> sources;
     const std::string emphasised = cp1251::fromUtf8(kEmphasisedGroup);
-    for (const auto& r : composeDemoDirectory(city).rubrics)
+    const auto rubrics = city.directory ? city.directory->rubrics : demoDirectoryRubrics();
+    for (const auto& r : rubrics)
         sources.push_back({r.name, r.keywords, r.group, r.group == emphasised});
     if (auto s = rubrics::writeRubricTree(folders.database / "RTree.ktv",
                                           rubrics::buildTreeForm(sources));

@@ -152,15 +152,17 @@ void Builder::buildings() {
     for (const Building& b : city_.buildings) {
         TORXMapObjectMem o = polygon(1, 5, b.outline, rgb(217, 208, 201), rgb(180, 170, 160), 0.5f);
         o.Height = static_cast<float>(b.floors) * 3.2f;
-        TORXMapAddress a;
-        a.TownCode = 0;
-        a.StreetCode = city_.streets[static_cast<std::size_t>(b.address.street)].code;
-        a.House = b.address.house;
-        if (b.second.street >= 0) {
-            a.Street2Code = city_.streets[static_cast<std::size_t>(b.second.street)].code;
-            a.House2 = b.second.house;
+        if (b.address.street >= 0) {
+            TORXMapAddress a;
+            a.TownCode = 0;
+            a.StreetCode = city_.streets[static_cast<std::size_t>(b.address.street)].code;
+            a.House = b.address.house;
+            if (b.second.street >= 0) {
+                a.Street2Code = city_.streets[static_cast<std::size_t>(b.second.street)].code;
+                a.House2 = b.second.house;
+            }
+            o.SetAddress(a);
         }
-        o.SetAddress(a);
         o.SetExtra(buildingExtra(b));
         add(std::move(o), b.object);
     }
@@ -170,7 +172,8 @@ void Builder::transport() {
     for (const Route& r : city_.routes) {
         std::uint32_t colour = r.kind == RouteKind::Bus          ? rgb(40, 90, 200)
                                : r.kind == RouteKind::Trolleybus ? rgb(40, 160, 70)
-                                                                 : rgb(200, 50, 50);
+                               : r.kind == RouteKind::Tram       ? rgb(200, 50, 50)
+                                                                 : rgb(90, 90, 110);
         for (const RouteLeg& leg : r.legs) {
             TORXMapObjectMem o = base(24, 3);
             o.SetPoints(cLine, points(leg.line));
@@ -338,7 +341,7 @@ void fillMapData(const City& city, TMapData& data) {
     h.NameMap = city.townName;
     h.CreatedBy = "make-edition";
     h.Mashtab = city.mashtab;
-    h.Date = 46357.0; // 1 December 2026: fixed, so that the file is the same on every build
+    h.Date = city.mapDate; // fixed per city, so that the file is the same on every build
     h.NextID = 1;
     h.Scale = 25.0;
     h.XWind = city.minCorner.x;
