@@ -50,6 +50,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Offline city directory with its own map: 
 set(CPACK_PACKAGE_DESCRIPTION
     "Kalvor is an offline electronic city directory: organisations in rubrics with their\naddresses, phones and sites, joined with a city map the program draws itself, a\ngazetteer of streets, houses, areas and stops, and GPS input.\n${KALVOR_PACKAGE_DATA}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
+set(CPACK_STRIP_FILES ON) # the programs without their debugging information
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KalvorSoft <support@kalvor.example>")

@@ -9,7 +9,8 @@ name=$(dpkg-deb --field "$deb" Package)
 dir="opt/$name"
 fail() { echo "check-deb: $*" >&2; exit 1; }
 
-contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+listing=$(dpkg-deb --contents "$deb")
+contents=$(awk '{print $6}' <<<"$listing")
 for path in "./$dir/kalvor" "./$dir/kalvor-cli" "./$dir/License.txt" "./$dir/Data/" \
     "./usr/bin/kalvor" "./usr/share/applications/$name.desktop" \
     "./usr/share/icons/hicolor/48x48/apps/$name.png" \
@@ -21,7 +22,7 @@ grep -q "^\./$dir/[^/]*/City\.kmap$" <<<"$contents" || fail "no directory databa
 outside=$(grep -v -e "^\./$dir/" -e "^\./usr/bin/kalvor$" -e "^\./usr/share/applications/" \
     -e "^\./usr/share/icons/hicolor/" -e "^\./usr/share/doc/" -e "/$" <<<"$contents" || true)
 [[ -z "$outside" ]] || fail "files outside the package's folder: $outside"
-dpkg-deb --contents "$deb" | grep -q "usr/bin/kalvor -> ../../$dir/kalvor" ||
+grep -qF "./usr/bin/kalvor -> ../../$dir/kalvor" <<<"$listing" ||
     fail "/usr/bin/kalvor is not a link to the program"
 
 depends=$(dpkg-deb --field "$deb" Depends)
