@@ -167,6 +167,12 @@ Result<OsmImport> importOsm(const OsmData& data, const OsmImportOptions& options
         b.layTransport();
         b.layLabels();
         b.composeDirectory();
+        // Street codes are 16-bit signed in coded addresses; stop and area numbers 16-bit
+        // unsigned in extension records.
+        if (b.city.streets.size() > 32767 || b.city.stops.size() > 65535 ||
+            b.city.areas.size() > 65535)
+            return Error{1, "the OSM data holds more streets, stops or areas than a map can "
+                            "number; cut a smaller extract"};
         b.finish();
         return OsmImport{std::move(b.city), std::move(b.report)};
     } catch (const std::exception& e) {

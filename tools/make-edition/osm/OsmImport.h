@@ -67,7 +67,8 @@ inline constexpr const char* StopOutsideBox = "stop-outside-box";
 inline constexpr const char* RouteEmpty = "route-without-legs-or-stops";
 } // namespace drop
 
-// Error code 1: the data holds no node with a position, or no UTM zone fits its centre.
+// Error code 1: the data holds no node with a position, no UTM zone fits its centre, or it
+// holds more streets (32,767), stops or areas (65,535) than a map can number.
 Result<OsmImport> importOsm(const OsmData& data, const OsmImportOptions& options);
 
 } // namespace kalvor::osm
