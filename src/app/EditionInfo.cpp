@@ -27,6 +27,7 @@ constexpr EditionInfo kDemoEdition{
     .siteAddress = "http://www.kalvor.example",
     .secondWebAddress = "http://www.kalvor.example/news",
     .updateInfoAddress = "http://update.kalvor.example/zarechinsk/info.ku",
+    .updatePublicKey = "43051a6bd9acac01f08400cea3424fca25790e1b1a7d165068a9f08d50a64a36",
     .thirdWebAddress = "http://www.kalvor.example/partners",
     .mailInformation = "info@kalvor.example",
     .mailSupport = "support@kalvor.example",

@@ -13,7 +13,9 @@ struct EditionInfo {
     std::string_view siteAddress;       // project site; last line of the integrity message
     std::string_view secondWebAddress;  // opened from the about box and the update window
     std::string_view updateInfoAddress; // where the update service fetches its information
-    std::string_view thirdWebAddress;   // not read by any feature
+    // Ed25519 public key (64 hex digits) that update packages must be signed under.
+    std::string_view updatePublicKey;
+    std::string_view thirdWebAddress; // not read by any feature
     std::string_view mailInformation;
     std::string_view mailSupport; // the about box's support link
     std::string_view mailSales;

@@ -7,6 +7,8 @@
 #include "gazetteer/MapPass.h"
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
+#include "online/MailLinks.h"
+#include "online/ui/OnlineCommands.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
@@ -235,7 +237,8 @@ void TfrmMain::showStatus(const QString& text) {
 void TfrmMain::attachDirectory(directory::TDataBase& db) {
     directoryui::DeskOptions options;
     options.transportSwitch = g_.edition->transportSwitch != 0;
-    options.informationMail = std::string(g_.edition->mailInformation);
+    options.errorMailLink =
+        online::feedbackShortcutLink(online::FeedbackShortcut::Organisation, *g_.edition);
     desk_ = new directoryui::TDirectoryDesk(db, options, this);
     desk_->setLinkTarget(this);
     QWidget* old = dockRubrics_->widget();
@@ -377,6 +380,25 @@ void TfrmMain::loadSettings() {
     applyLayout();
     tlbGPS_->setVisible(g_.edition->gpsSwitch != 0 && tlbGPS_->isVisible());
     tlbSpecialMap_->setVisible(true);
+    addOnlineCommands();
+}
+
+// The update window with its background check, the organisation form and the mail
+// shortcuts. Until the main menu exists they sit on the main tool bar.
+void TfrmMain::addOnlineCommands() {
+    online_ = new onlineui::TOnlineCommands(*this, g_, settings_, gazetteer_, this);
+    auto* feedback = new QToolButton(tlbMain_);
+    feedback->setObjectName(QStringLiteral("btnFeedback"));
+    feedback->setText(QStringLiteral("Обратная связь"));
+    feedback->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(feedback);
+    menu->addAction(online_->addFirmAction());
+    menu->addSeparator();
+    menu->addActions(online_->mailActions());
+    feedback->setMenu(menu);
+    tlbMain_->addWidget(feedback);
+    tlbMain_->addAction(online_->updateAction());
+    online_->startBackgroundCheck();
 }
 
 void TfrmMain::applyLayout() {

@@ -28,6 +28,9 @@ class TDataBase;
 namespace mapui {
 class TDataMap;
 }
+namespace onlineui {
+class TOnlineCommands;
+}
 
 class TfrmMain : public QMainWindow, private directoryui::CardLinkTarget {
     Q_OBJECT
@@ -58,6 +61,7 @@ public:
     // Writes config.ini and layout.ini; returns the texts of what could not be written.
     QStringList saveSettings();
 
+    onlineui::TOnlineCommands* online() const { return online_; }
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
@@ -73,6 +77,7 @@ private:
     void updateHistoryButtons();
     void showStatus(const QString& text);
     void placeInfoPanel(Qt::DockWidgetArea area);
+    void addOnlineCommands();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -101,6 +106,7 @@ private:
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
     QMenu* removeFavourites_ = nullptr;
+    onlineui::TOnlineCommands* online_ = nullptr;
     bool saved_ = false;
 };
 

@@ -19,7 +19,6 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -346,14 +345,8 @@ void TDirectoryDesk::activateLink(const QString& href, int card) {
         open(QUrl(href));
     } else if (scheme == "error") {
         (void)card;
-        QUrl mail;
-        mail.setScheme(QStringLiteral("mailto"));
-        mail.setPath(QString::fromStdString(options_.informationMail));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("subject"),
-                           QStringLiteral("Обратная связь: Ошибка в справочнике."));
-        mail.setQuery(query);
-        open(mail);
+        open(
+            QUrl::fromEncoded(QByteArray::fromStdString(options_.errorMailLink), QUrl::StrictMode));
     } else {
         open(QUrl(QStringLiteral("http://") + href));
     }

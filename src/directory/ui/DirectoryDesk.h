@@ -43,7 +43,9 @@ public:
 
 struct DeskOptions {
     bool transportSwitch = false;
-    std::string informationMail; // the edition's information address (error links)
+    // The "error" link's mail link, encoded, as the main window's "error in the directory"
+    // command builds it.
+    std::string errorMailLink;
 };
 
 class TDirectoryDesk : public QObject {

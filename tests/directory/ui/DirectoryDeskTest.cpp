@@ -23,7 +23,6 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTreeView>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace kalvor;
@@ -73,7 +72,9 @@ protected:
         desk.reset();
         db = std::make_unique<directory::TDataBase>();
         ASSERT_TRUE(db->open(dir / "City.kmap", settings));
-        desk = std::make_unique<TDirectoryDesk>(*db, DeskOptions{}, &owner);
+        DeskOptions options;
+        options.errorMailLink = "mailto:info@luna.ru?subject=%D0%9E%D1%88%D0%B8%D0%B1%D0%BA%D0%B0";
+        desk = std::make_unique<TDirectoryDesk>(*db, options, &owner);
         desk->firmList()->showMessage = [this](const QString& m) { messages << m; };
         EXPECT_TRUE(desk->load(rubrics::RubricForm::Tree, dir.path()).isEmpty());
         desk->showStartList();
@@ -315,10 +316,8 @@ TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
     EXPECT_EQ(links.urls[0].toString(), QStringLiteral("mailto:info@luna.ru"));
     EXPECT_EQ(links.urls[1].toString(), QStringLiteral("http://www.luna-apteka.ru"));
     EXPECT_EQ(links.urls[2].toString(), QStringLiteral("http://lira-cafe.ru/menu"));
-    EXPECT_EQ(links.urls[3].scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(
-        QUrlQuery(links.urls[3]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-        QStringLiteral("Обратная связь: Ошибка в справочнике."));
+    EXPECT_EQ(links.urls[3].toEncoded(),
+              "mailto:info@luna.ru?subject=%D0%9E%D1%88%D0%B8%D0%B1%D0%BA%D0%B0");
     desk->setLinkTarget(nullptr);
 }
 
