@@ -100,12 +100,15 @@ CheckResult TUpdateSession::foregroundCheck() {
     return r;
 }
 
-InstallResult TUpdateSession::install(const CheckResult* known) {
+InstallResult TUpdateSession::install(const CheckResult* known, CheckResult* checked) {
     add(HistoryLine::Information, "Процесс обновления запущен.");
-    CheckResult checked;
+    CheckResult fresh;
     if (!known || !known->available) {
-        checked = foregroundCheck();
-        known = &checked;
+        fresh = foregroundCheck();
+        if (checked) *checked = fresh;
+        known = &fresh;
+    } else if (checked) {
+        *checked = *known;
     }
     if (!known->available) {
         if (!cancelled()) add(HistoryLine::Information, "Обновление недоступно.");

@@ -65,8 +65,8 @@ public:
     // With history lines and label texts.
     CheckResult foregroundCheck();
     // Downloads, verifies and renames the package of `known` (a check runs first when
-    // nothing is known). Opens nothing.
-    InstallResult install(const CheckResult* known);
+    // nothing is known; its result goes to `checked` when given). Opens nothing.
+    InstallResult install(const CheckResult* known, CheckResult* checked = nullptr);
 
     std::filesystem::path infoFile() const { return folder_ / "info.ku"; }
     std::filesystem::path downloadFile() const { return folder_ / "kalvor.upd"; }
