@@ -58,9 +58,12 @@ Q_SIGNALS:
     void installStarted(); // the desktop took the package: the program should end
     void jobFinished();    // a check or install ended (for tests and the busy cursor)
 
+public Q_SLOTS:
+    // "Закрыть": aborts a transfer and forgets the offer, so the next showing checks again.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     QWidget* buildUpdatePage();
