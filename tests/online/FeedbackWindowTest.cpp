@@ -2,12 +2,16 @@
 // The organisation form: street and houses, the required-field balloon, the wheel rule and
 // the send commands (senders replaced, the link caught at the desktop hand-over).
 #include "online/ui/FeedbackWindow.h"
+#include "gazetteer/Gazetteer.h"
+#include "online/MailLinks.h"
 #include "online/ui/BalloonHint.h"
+#include "online/ui/OnlineCommands.h"
 #include "platform/ShellOpen.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -183,6 +187,29 @@ TEST_F(FeedbackWindow, MenuItemsUseOneMethodAndSayWhenItFails) {
     child<QAction>(*f, "btnMailto")->trigger();
     ASSERT_TRUE(done.wait(5000));
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(FeedbackWindow, MainWindowMailShortcutsOpenTheirLinks) {
+    QMainWindow main;
+    Globals g;
+    g.edition = &editionInfo();
+    MainSettings settings;
+    gazetteer::TGazetteer gazetteer;
+    TOnlineCommands commands(main, g, settings, gazetteer);
+    const std::pair<int, online::FeedbackShortcut> rows[] = {
+        {0, online::FeedbackShortcut::Map},
+        {1, online::FeedbackShortcut::Organisation},
+        {2, online::FeedbackShortcut::Program},
+        {3, online::FeedbackShortcut::Ideas}};
+    ASSERT_EQ(commands.mailActions().size(), 4);
+    for (auto [i, which] : rows) {
+        opened.clear();
+        commands.mailActions()[i]->trigger();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].toEncoded().toStdString(),
+                  online::feedbackShortcutLink(which, editionInfo()));
+    }
+    EXPECT_EQ(commands.mailActions()[0]->objectName(), QStringLiteral("mFBMap"));
 }
 
 } // namespace
