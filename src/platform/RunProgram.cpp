@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace kalvor {
 
-Result<int> runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+Result<int> startProgram(const std::vector<std::string>& argv, bool quiet) {
     if (argv.empty()) return Error{1, "no program named"};
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -21,11 +21,21 @@ Result<int> runProgram(const std::vector<std::string>& argv, std::chrono::millis
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return Error{1, "cannot start " + argv[0]};
+    return static_cast<int>(pid);
+}
 
+Result<int> runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+    auto started = startProgram(argv);
+    if (!started) return started.error();
+    const pid_t pid = *started;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (true) {

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "LoopbackPeers.h"
 
+#include "platform/RunProgram.h"
+
 #include <arpa/inet.h>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kalvor::test {
 namespace {
@@ -51,19 +49,9 @@ int freeLoopbackPort() {
 }
 
 std::unique_ptr<LoopbackPeer> LoopbackPeer::start(const std::vector<std::string>& argv, int port) {
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return nullptr;
+    auto started = startProgram(argv, true);
+    if (!started) return nullptr;
+    const int pid = *started;
     std::unique_ptr<LoopbackPeer> peer(new LoopbackPeer(pid, port));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!accepts(port)) {
