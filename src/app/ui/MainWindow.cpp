@@ -386,6 +386,7 @@ void TfrmMain::loadSettings() {
 // The update window with its background check, the organisation form and the mail
 // shortcuts. Until the main menu exists they sit on the main tool bar.
 void TfrmMain::addOnlineCommands() {
+    if (online_) return;
     online_ = new onlineui::TOnlineCommands(*this, g_, settings_, gazetteer_, this);
     auto* feedback = new QToolButton(tlbMain_);
     feedback->setObjectName(QStringLiteral("btnFeedback"));

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTime>
@@ -311,6 +312,7 @@ online::TUpdateSession TfrmUpdate::makeSession() {
 
 void TfrmUpdate::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (event->spontaneous()) return; // restored from the task bar: not a new showing
     worker_.join(); // a transfer aborted by the last closing ends first
     cancel_ = false;
     btnUpdate_->setEnabled(false);
