@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A loopback HTTP server for the update tests. Serves the files of --root and a few answers
 # that real servers give when things go wrong; every request is logged as one JSON line.
-#   /<name>                 the file, 200 with its length (404 when absent)
+#   /<path>/<name>          the file <name>, 200 with its length (404 when absent)
 #   /status/<code>          that status with a small error page
 #   /redirect/<n>/<name>    302 n times, then /<name>
 #   /short/<name>           announces the full length, sends half, closes
@@ -79,7 +79,7 @@ class Handler(BaseHTTPRequestHandler):
                     time.sleep(0.1)
             self.close_connection = True
             return
-        body = self.body_of(head)
+        body = self.body_of(parts[-1])
         if body is None:
             return self.send(404, b"<html>not here</html>")
         return self.send(200, body)
