@@ -21,6 +21,7 @@ TBalloonHint::TBalloonHint(QWidget* window) : QFrame(window) {
     QFont bold = header_->font();
     bold.setBold(true);
     header_->setFont(bold);
+    header_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text_ = new QLabel(this);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("btnBalloonClose"));
@@ -33,6 +34,7 @@ TBalloonHint::TBalloonHint(QWidget* window) : QFrame(window) {
     grid->addWidget(header_, 0, 1);
     grid->addWidget(close, 0, 2);
     grid->addWidget(text_, 1, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &TBalloonHint::hideBalloon);

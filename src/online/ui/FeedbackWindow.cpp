@@ -47,6 +47,7 @@ TfrmFeedback::TfrmFeedback(FeedbackSetup setup, QWidget* parent)
     sbSender_->setObjectName(QStringLiteral("sbSender"));
     sbSender_->setWidget(buildPanel());
     sbSender_->setWidgetResizable(true);
+    sbSender_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sbSender_->viewport()->installEventFilter(this);
 
     btnSend_ = new QPushButton(QStringLiteral("Отправить форму"), this);
@@ -195,12 +196,20 @@ QWidget* TfrmFeedback::buildPanel() {
                                             "деятельности организации"));
     connect(work, &QPlainTextEdit::textChanged, this, hide);
     grid->addWidget(work, row++, 0, 1, 4);
-    auto* call = check("chbCall",
-                       QStringLiteral("Поставьте галочку, если Вас интересует размещение рекламы. "
-                                      "Вам обязательно перезвонят наши специалисты из рекламного "
-                                      "отдела."),
-                       false);
-    grid->addWidget(call, row++, 0, 1, 4);
+    // The long caption wraps in a label of its own; a click on it ticks the box too.
+    auto* call = check("chbCall", QString(), false);
+    auto* callText = new QLabel(QStringLiteral("Поставьте галочку, если Вас интересует размещение "
+                                               "рекламы. Вам обязательно перезвонят наши "
+                                               "специалисты из рекламного отдела."),
+                                panel);
+    callText->setWordWrap(true);
+    callText->setBuddy(call);
+    callText->installEventFilter(this);
+    callText->setObjectName(QStringLiteral("lbCall"));
+    auto* callRow = new QHBoxLayout;
+    callRow->addWidget(call, 0, Qt::AlignTop);
+    callRow->addWidget(callText, 1);
+    grid->addLayout(callRow, row++, 0, 1, 4);
 
     section(QStringLiteral("Контактное лицо"));
     line(QStringLiteral("Ф.И.О.:"), edit("edContact"));
@@ -282,6 +291,12 @@ void TfrmFeedback::send(online::SendMethod method) {
 // The wheel scrolls the form by 30 pixels a notch unless one of the list boxes has the focus:
 // then that box takes it.
 bool TfrmFeedback::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        watched->objectName() == QStringLiteral("lbCall")) {
+        auto* call = findChild<QCheckBox*>(QStringLiteral("chbCall"));
+        call->setChecked(!call->isChecked());
+        return true;
+    }
     if (event->type() != QEvent::Wheel) return QDialog::eventFilter(watched, event);
     QWidget* focus = focusWidget();
     for (const char* name : kWheelCombos) {

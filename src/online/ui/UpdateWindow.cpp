@@ -313,7 +313,7 @@ online::TUpdateSession TfrmUpdate::makeSession() {
 void TfrmUpdate::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return; // restored from the task bar: not a new showing
-    worker_.join(); // a transfer aborted by the last closing ends first
+    worker_.join();                   // a transfer aborted by the last closing ends first
     cancel_ = false;
     btnUpdate_->setEnabled(false);
     lbFile_->setText(kFileUnknown);
