@@ -10,6 +10,8 @@
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
+#include "unisearch/IndexCache.h"
+#include "unisearch/ui/UniSearchBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -266,6 +268,51 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     desk_->showStartList();
     updateHistoryButtons();
     if (!problems.isEmpty()) showStatus(problems.join(QStringLiteral("; ")));
+    attachUniSearch();
+}
+
+void TfrmMain::attachUniSearch() {
+    uniSearch_ = new unisearchui::TUniSearchBox(*this, tlbMain_);
+    tlbMain_->addWidget(uniSearch_);
+    connect(uniSearch_, &unisearchui::TUniSearchBox::statusMessage, this, &TfrmMain::showStatus);
+    unisearch::PrepareOptions options;
+    options.editionVersion = std::string(g_.edition->version);
+    if (!g_.folders.settings.empty())
+        options.cacheFile = g_.folders.settings / std::string(unisearch::kCacheFileName);
+    const auto resolve = [](const std::filesystem::path& folder, std::string_view name) {
+        return resolveNoCase(folder, name);
+    };
+    uniSearch_->prepare(unisearch::indexSources(g_.folders.dataSet, g_.folders.database, resolve),
+                        options);
+}
+
+void TfrmMain::showOrganisation(std::int64_t contactId) {
+    if (!desk_) return;
+    infoPages_->setCurrentIndex(0);
+    if (auto shown = desk_->search().showOrganisation(contactId); !shown)
+        showStatus(QString::fromStdString(shown.error().message));
+}
+
+void TfrmMain::showRubric(const std::string& rubric) {
+    if (!desk_) return;
+    infoPages_->setCurrentIndex(0);
+    desk_->rubricSearch(rubric);
+}
+
+// Streets and stops are highlighted on the map once the address and transport searches are
+// there; until then the status bar names what was chosen.
+void TfrmMain::showStreet(const std::string& street) {
+    showStatus(QStringLiteral("Улица «%1»: показ улицы на карте пока недоступен")
+                   .arg(QString::fromStdString(cp1251::toUtf8(street))));
+}
+
+void TfrmMain::showHouse(const std::string& street, const std::string& house) {
+    showAddress(street, house);
+}
+
+void TfrmMain::showStop(const std::string& stop) {
+    showStatus(QStringLiteral("Остановка «%1»: показ остановки на карте пока недоступен")
+                   .arg(QString::fromStdString(cp1251::toUtf8(stop))));
 }
 
 QString TfrmMain::loadMap() {

@@ -8,6 +8,7 @@
 #include "app/MainSettings.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/Gazetteer.h"
+#include "unisearch/ui/UniSearchTarget.h"
 
 #include <QMainWindow>
 
@@ -28,8 +29,13 @@ class TDataBase;
 namespace mapui {
 class TDataMap;
 }
+namespace unisearchui {
+class TUniSearchBox;
+}
 
-class TfrmMain : public QMainWindow, private directoryui::CardLinkTarget {
+class TfrmMain : public QMainWindow,
+                 private directoryui::CardLinkTarget,
+                 private unisearchui::UniSearchTarget {
     Q_OBJECT
 public:
     TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent = nullptr);
@@ -40,6 +46,8 @@ public:
     // Problems are shown in the status bar.
     void attachDirectory(directory::TDataBase& db);
     directoryui::TDirectoryDesk* desk() const { return desk_; }
+    // The universal search box of the main tool bar (created by attachDirectory).
+    unisearchui::TUniSearchBox* uniSearch() const { return uniSearch_; }
 
     // Loads the gazetteer side files and the edition's map into the map tab and ties them
     // together; returns the problems met ("; " between them, empty when all loaded).
@@ -80,6 +88,14 @@ private:
     void openArticle(const std::string& link) override;
     void openUrl(const QUrl& url) override;
 
+    // The universal search box and where its hits go.
+    void attachUniSearch();
+    void showOrganisation(std::int64_t contactId) override;
+    void showRubric(const std::string& rubric) override;
+    void showStreet(const std::string& street) override;
+    void showHouse(const std::string& street, const std::string& house) override;
+    void showStop(const std::string& stop) override;
+
     Globals& g_;
     const SecretBox& secrets_;
     MainSettings settings_;
@@ -97,6 +113,7 @@ private:
     mapui::TDataMap* map_ = nullptr;
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
+    unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
