@@ -138,17 +138,24 @@ Result<DocumentSet> loadCache(const std::filesystem::path& file, const std::stri
         if (!f) return Error{kCacheMissing, "Нет кэша поиска " + file.string()};
         bytes.assign(std::istreambuf_iterator<char>(f), {});
     }
+    return decodeCache(bytes, key, file);
+}
+
+Result<DocumentSet> decodeCache(std::string_view bytes, const std::string& key,
+                                const std::filesystem::path& file) {
     Reader r{bytes};
     if (r.take(4) != std::string_view(kMagic, 4)) return damaged(file, "не файл кэша");
-    if (r.u32() != kFormatVersion)
+    const auto version = r.u32();
+    if (r.failed) return damaged(file, "файл обрезан");
+    if (version != kFormatVersion)
         return Error{kCacheStale, "Кэш поиска другой версии: " + file.string()};
     const auto keyLength = r.count(1);
     if (r.take(keyLength) != key) {
         if (r.failed) return damaged(file, "файл обрезан");
         return Error{kCacheStale, "Кэш поиска составлен для других данных: " + file.string()};
     }
-    if (bytes.size() < 4 || fnv1a(std::string_view(bytes).substr(0, bytes.size() - 4)) !=
-                                Reader{std::string_view(bytes).substr(bytes.size() - 4)}.u32())
+    if (bytes.size() < 4 || fnv1a(bytes.substr(0, bytes.size() - 4)) !=
+                                Reader{bytes.substr(bytes.size() - 4)}.u32())
         return damaged(file, "контрольная сумма не сходится");
 
     std::vector<std::uint32_t> ends(r.count(4));

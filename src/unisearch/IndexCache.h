@@ -31,5 +31,8 @@ std::string cacheKey(std::string_view editionVersion,
 Status saveCache(const std::filesystem::path& file, const std::string& key,
                  const DocumentSet& documents);
 Result<DocumentSet> loadCache(const std::filesystem::path& file, const std::string& key);
+// The file's bytes, already read; `file` only names it in messages.
+Result<DocumentSet> decodeCache(std::string_view bytes, const std::string& key,
+                                const std::filesystem::path& file);
 
 } // namespace kalvor::unisearch

@@ -82,8 +82,7 @@ TEST_F(IndexCache, EveryDamageIsNoticedAndTheIndexIsBuiltAnew) {
     for (std::size_t i = 0; i < good.size(); ++i) {
         std::string bad = good;
         bad[i] = static_cast<char>(bad[i] ^ 0x5A);
-        overwrite(options_.cacheFile, bad);
-        ASSERT_FALSE(loadCache(options_.cacheFile, key)) << "byte " << i;
+        ASSERT_FALSE(decodeCache(bad, key, options_.cacheFile)) << "byte " << i;
     }
     const std::pair<std::string, int> damages[] = {
         {good.substr(0, good.size() - 1), kCacheDamaged},
@@ -93,8 +92,7 @@ TEST_F(IndexCache, EveryDamageIsNoticedAndTheIndexIsBuiltAnew) {
         {std::string("KUSI\x02\0\0\0", 8), kCacheStale},
     };
     for (const auto& [bytes, code] : damages) {
-        overwrite(options_.cacheFile, bytes);
-        auto loaded = loadCache(options_.cacheFile, key);
+        auto loaded = decodeCache(bytes, key, options_.cacheFile);
         ASSERT_FALSE(loaded) << bytes.size();
         EXPECT_EQ(loaded.error().code, code) << bytes.size();
     }

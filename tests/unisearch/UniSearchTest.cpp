@@ -128,14 +128,16 @@ TEST_F(UniSearch, OrdersExactThenPrefixThenCorrectedThenPriorityAndName) {
     EXPECT_EQ(texts(find("апт"), Kind::Organisation),
               (std::vector<std::string>{"Аптекарский огород", "Аптека Здоровье", "Аптека Луна"}));
     // The rubric "Аптеки" is one slip away from the word being typed.
-    const auto* rubrics = group(find("аптека"), Kind::Rubric);
+    const auto found = find("аптека");
+    const auto* rubrics = group(found, Kind::Rubric);
     ASSERT_NE(rubrics, nullptr);
     EXPECT_EQ(matchName(rubrics->hits[0].match), "typo");
 }
 
 TEST_F(UniSearch, AnOrganisationFoundThroughSeveralFieldsIsOneHit) {
     // "luna" is in both the e-mail and the site of "Аптека Луна".
-    const auto* orgs = group(find("luna"), Kind::Organisation);
+    const auto found = find("luna");
+    const auto* orgs = group(found, Kind::Organisation);
     ASSERT_NE(orgs, nullptr);
     EXPECT_EQ(orgs->total, 1);
     EXPECT_EQ(kalvor::cp1251::toUtf8(orgs->hits[0].detail), "info@luna.ru");
@@ -154,7 +156,7 @@ TEST_F(UniSearch, EveryWordMustMatchAndTheLimitKeepsTheTotal) {
 
 TEST_F(UniSearch, SaysHowTheQueryWasReadInTheOtherLayout) {
     EXPECT_EQ(kalvor::cp1251::toUtf8(find("ktybyf 12").layoutReading), "ленина 12");
-    EXPECT_EQ(kalvor::cp1251::toUtf8(find("площадь ktyb").layoutReading), "площадь ленин");
+    EXPECT_EQ(kalvor::cp1251::toUtf8(find("площадь ktyb").layoutReading), "площадь лени");
     EXPECT_EQ(find("ленина").layoutReading, "");
 }
 
