@@ -5,6 +5,7 @@
 #include "unisearch/ui/HitList.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QThread>
 #include <QTimer>

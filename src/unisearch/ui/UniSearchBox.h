@@ -10,6 +10,7 @@
 // worker shares nothing with the window but its result, handed over on the main thread.
 #include "unisearch/PrepareIndex.h"
 #include "unisearch/SearchSession.h"
+#include "unisearch/ui/HitList.h"
 #include "unisearch/ui/UniSearchTarget.h"
 
 #include <QLineEdit>
@@ -20,8 +21,6 @@ class QThread;
 class QTimer;
 
 namespace kalvor::unisearchui {
-
-class THitList;
 
 // The tick of UniSearchTimer once typing pauses. The timer ran at 500 ms when it had no
 // effect; hits that follow the typing want it near 150 ms.

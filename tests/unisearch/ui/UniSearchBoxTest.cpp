@@ -7,6 +7,8 @@
 #include "support/unisearch/UniSearchFixture.h"
 #include "unisearch/ui/HitList.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -45,10 +47,18 @@ protected:
         ASSERT_TRUE(prepared);
         box_->setIndex(std::shared_ptr<const TUniSearchIndex>(std::move(prepared->index)));
     }
+    // One key press per character, as a keyboard sends Cyrillic letters (QTest's key clicks
+    // know only ASCII).
+    void press(const char* utf8) {
+        for (QChar c : QString::fromUtf8(utf8)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box_, &key);
+        }
+    }
     // Types the text and lets the timer tick.
     void type(const char* utf8) {
         box_->clear();
-        QTest::keyClicks(box_, QString::fromUtf8(utf8));
+        press(utf8);
         ASSERT_TRUE(box_->searchTimer()->isActive());
         box_->runSearch();
     }
@@ -120,7 +130,7 @@ TEST_F(UniSearchBox, PreparesTheIndexInTheBackgroundAndSearchesWhatWasTypedMeanw
     QSignalSpy ready(box_, &TUniSearchBox::indexReady);
     box_->prepare(sources_, options);
     EXPECT_EQ(box_->placeholderText(), QStringLiteral("Подготовка поиска…"));
-    QTest::keyClicks(box_, QStringLiteral("вокзал"));
+    press("вокзал");
     ASSERT_TRUE(ready.wait(10000));
     EXPECT_TRUE(box_->ready());
     EXPECT_TRUE(box_->hitsVisible());
