@@ -78,6 +78,8 @@ THitList::THitList(QWidget* parent) : QFrame(parent) {
     list_ = new QListWidget(this);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
     layout_ = new QLabel(this);
     layout_->setObjectName(QStringLiteral("lbUniSearchLayout"));
     layout_->setContentsMargins(4, 2, 4, 2);

@@ -110,14 +110,16 @@ void TUniSearchBox::runSearch() {
 void TUniSearchBox::showHits() {
     QWidget* top = window();
     const QPoint below = mapTo(top, QPoint(0, height()));
-    const int rows = hits_->list()->count();
-    const int rowHeight = hits_->list()->sizeHintForRow(0) > 0 ? hits_->list()->sizeHintForRow(0)
-                                                               : fontMetrics().height() + 4;
-    const int footer =
-        hits_->layoutLine()->isVisible() ? hits_->layoutLine()->sizeHint().height() : 0;
-    const int height =
-        std::min(rows * rowHeight + footer + 8, std::max(top->height() - below.y(), 80));
-    hits_->setGeometry(below.x(), below.y(), std::max(width(), 520), height);
+    const auto* list = hits_->list();
+    int wanted = 6; // the frame's margins and the list's own
+    if (!list->isHidden()) {
+        wanted += 2 * list->frameWidth();
+        for (int row = 0; row < list->count(); ++row)
+            wanted += list->sizeHintForRow(row);
+    }
+    if (!hits_->layoutLine()->isHidden()) wanted += hits_->layoutLine()->sizeHint().height();
+    const int room = std::max(top->height() - below.y(), 80);
+    hits_->setGeometry(below.x(), below.y(), std::max(width(), 520), std::min(wanted, room));
     hits_->raise();
     hits_->show();
 }
