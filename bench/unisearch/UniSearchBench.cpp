@@ -5,9 +5,10 @@
 //   - by a plain LIKE scan over the same normalised text (each word as a word's beginning);
 //   - by an FTS5 table with the trigram tokenizer over the same text in UTF-8 (each word of
 //     three letters or more as a MATCH, shorter ones as LIKE): the other design considered.
-// Counters: p50 and p95 per keystroke for each (ms) and the ratios LIKE/index and
-// FTS5/index; the time to read the data set, build the index, write and read the cache, the
-// cache's size, the index's memory and the FTS5 table's build time and size. For the
+// Counters: p50 and p95 per keystroke for each (ms, wall and thread CPU time) and the ratios
+// LIKE/index and FTS5/index of the CPU times; the CPU time to read the data set, build the
+// index, write and read the cache, the cache's size, the index's memory and the FTS5
+// table's build time and size. For the
 // complete queries of words the LIKE scan, with whole-word patterns, must find the same
 // things as the index's exact hits; the program stops with an error when it does not.
 //
@@ -43,6 +44,25 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// CPU time of this thread in milliseconds: steadier than wall time on a shared machine.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall and CPU time of one piece of work.
+struct Timed {
+    std::vector<double> wall, cpu;
+    template <class Work> void run(Work&& work) {
+        const auto t0 = Clock::now();
+        const double c0 = cpuMs();
+        work();
+        cpu.push_back(cpuMs() - c0);
+        wall.push_back(msSince(t0));
+    }
+};
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());
@@ -177,7 +197,8 @@ std::string ftsScan(const std::vector<std::string>& words, std::vector<std::stri
 
 struct World {
     std::unique_ptr<TUniSearchIndex> index;
-    double readMs = 0, indexMs = 0, saveMs = 0, loadMs = 0, ftsMs = 0;
+    double readMs = 0, indexMs = 0, saveMs = 0, loadMs = 0, ftsMs = 0; // CPU time
+    double readWallMs = 0;
     std::uintmax_t cacheBytes = 0;
     std::int64_t ftsBytes = 0;
     Sql plain, fts;
@@ -187,18 +208,20 @@ struct World {
         const auto dataSet = program / std::string(kalvor::editionInfo().dataSetFolderName);
         const auto sources = indexSources(dataSet, dataSet / "Database");
         auto t0 = Clock::now();
+        double c0 = cpuMs();
         auto documents = buildDocuments(sources);
         if (!documents) fail(documents.error().message);
-        readMs = msSince(t0);
+        readMs = cpuMs() - c0;
+        readWallMs = msSince(t0);
         const auto cache = fs::temp_directory_path() / "kalvor-bench-unisearch.cache";
-        t0 = Clock::now();
+        c0 = cpuMs();
         if (auto s = saveCache(cache, "bench", *documents); !s) fail(s.error().message);
-        saveMs = msSince(t0);
+        saveMs = cpuMs() - c0;
         cacheBytes = fs::file_size(cache);
-        t0 = Clock::now();
+        c0 = cpuMs();
         auto loaded = loadCache(cache, "bench");
         if (!loaded) fail(loaded.error().message);
-        loadMs = msSince(t0);
+        loadMs = cpuMs() - c0;
         fs::remove(cache);
 
         const auto& set = *documents;
@@ -216,25 +239,25 @@ struct World {
             sqlite3_bind_text(p, 2, words.data(), static_cast<int>(words.size()), SQLITE_STATIC);
             sqlite3_step(p);
             sqlite3_reset(p);
-            const auto t1 = Clock::now();
+            const double c1 = cpuMs();
             const std::string u = kalvor::cp1251::toUtf8(words);
             sqlite3_bind_int64(f, 1, static_cast<sqlite3_int64>(d));
             sqlite3_bind_text(f, 2, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
             sqlite3_step(f);
             sqlite3_reset(f);
-            ftsInsert += msSince(t1);
+            ftsInsert += cpuMs() - c1;
         }
         sqlite3_finalize(p);
         sqlite3_finalize(f);
         plain.exec("COMMIT");
-        t0 = Clock::now();
+        c0 = cpuMs();
         fts.exec("COMMIT");
-        ftsMs = ftsInsert + msSince(t0);
+        ftsMs = ftsInsert + cpuMs() - c0;
         ftsBytes = fts.bytes();
 
-        t0 = Clock::now();
+        c0 = cpuMs();
         index = std::make_unique<TUniSearchIndex>(std::move(*documents));
-        indexMs = msSince(t0);
+        indexMs = cpuMs() - c0;
     }
 };
 
@@ -268,7 +291,7 @@ void checkSameExactHits(World& w, const std::string& query) {
 
 void BM_Keystrokes(benchmark::State& state) {
     auto& w = world();
-    std::vector<double> ours, like, fts;
+    Timed ours, like, fts;
     std::size_t keys = 0;
     for (auto _ : state) {
         for (const char* q : kQueries) {
@@ -276,36 +299,32 @@ void BM_Keystrokes(benchmark::State& state) {
             checkSameExactHits(w, query);
             for (const auto& k : keystrokes(query)) {
                 ++keys;
-                auto t0 = Clock::now();
-                benchmark::DoNotOptimize(w.index->search(k, 10));
-                ours.push_back(msSince(t0));
+                ours.run([&] { benchmark::DoNotOptimize(w.index->search(k, 10)); });
                 const auto words = typedWords(k);
                 if (words.empty()) continue;
-                std::vector<std::string> binds;
+                std::vector<std::string> binds, ftsBinds;
                 const auto likeSql = likeScan(words, false, binds);
-                t0 = Clock::now();
-                benchmark::DoNotOptimize(w.plain.rows(likeSql, binds));
-                like.push_back(msSince(t0));
-                std::vector<std::string> ftsBinds;
+                like.run([&] { benchmark::DoNotOptimize(w.plain.rows(likeSql, binds)); });
                 const auto ftsSql = ftsScan(words, ftsBinds);
-                t0 = Clock::now();
-                benchmark::DoNotOptimize(w.fts.rows(ftsSql, ftsBinds));
-                fts.push_back(msSince(t0));
+                fts.run([&] { benchmark::DoNotOptimize(w.fts.rows(ftsSql, ftsBinds)); });
             }
         }
     }
-    const auto o = percentiles(ours), l = percentiles(like), f = percentiles(fts);
     state.counters["keystrokes"] = static_cast<double>(keys);
-    state.counters["index_p50_ms"] = o.p50;
-    state.counters["index_p95_ms"] = o.p95;
-    state.counters["like_p50_ms"] = l.p50;
-    state.counters["like_p95_ms"] = l.p95;
-    state.counters["fts5_p50_ms"] = f.p50;
-    state.counters["fts5_p95_ms"] = f.p95;
-    state.counters["like_to_index_p50"] = o.p50 > 0 ? l.p50 / o.p50 : 0;
-    state.counters["like_to_index_p95"] = o.p95 > 0 ? l.p95 / o.p95 : 0;
-    state.counters["fts5_to_index_p50"] = o.p50 > 0 ? f.p50 / o.p50 : 0;
-    state.counters["fts5_to_index_p95"] = o.p95 > 0 ? f.p95 / o.p95 : 0;
+    const auto report = [&](const char* name, const Timed& t) {
+        const auto wall = percentiles(t.wall), cpu = percentiles(t.cpu);
+        const std::string n(name);
+        state.counters[n + "_p50_ms"] = wall.p50;
+        state.counters[n + "_p95_ms"] = wall.p95;
+        state.counters[n + "_cpu_p50_ms"] = cpu.p50;
+        state.counters[n + "_cpu_p95_ms"] = cpu.p95;
+        return cpu;
+    };
+    const auto o = report("index", ours), l = report("like", like), f = report("fts5", fts);
+    state.counters["like_to_index_cpu_p50"] = o.p50 > 0 ? l.p50 / o.p50 : 0;
+    state.counters["like_to_index_cpu_p95"] = o.p95 > 0 ? l.p95 / o.p95 : 0;
+    state.counters["fts5_to_index_cpu_p50"] = o.p50 > 0 ? f.p50 / o.p50 : 0;
+    state.counters["fts5_to_index_cpu_p95"] = o.p95 > 0 ? f.p95 / o.p95 : 0;
 }
 
 void BM_Build(benchmark::State& state) {
@@ -314,18 +333,19 @@ void BM_Build(benchmark::State& state) {
         benchmark::DoNotOptimize(w.index.get());
     state.counters["documents"] = static_cast<double>(w.index->documents().documents.size());
     state.counters["words"] = static_cast<double>(w.index->vocabularySize());
-    state.counters["read_ms"] = w.readMs;
-    state.counters["index_ms"] = w.indexMs;
-    state.counters["cache_write_ms"] = w.saveMs;
-    state.counters["cache_read_ms"] = w.loadMs;
+    state.counters["read_cpu_ms"] = w.readMs;
+    state.counters["read_wall_ms"] = w.readWallMs;
+    state.counters["index_cpu_ms"] = w.indexMs;
+    state.counters["cache_write_cpu_ms"] = w.saveMs;
+    state.counters["cache_read_cpu_ms"] = w.loadMs;
     state.counters["cache_MB"] = static_cast<double>(w.cacheBytes) / 1e6;
     state.counters["memory_MB"] = static_cast<double>(w.index->memoryBytes()) / 1e6;
-    state.counters["fts5_build_ms"] = w.ftsMs;
+    state.counters["fts5_build_cpu_ms"] = w.ftsMs;
     state.counters["fts5_MB"] = static_cast<double>(w.ftsBytes) / 1e6;
 }
 
 BENCHMARK(BM_Build)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Keystrokes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystrokes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -149,24 +149,32 @@ void addStreetsAndHouses(const IndexSources& sources, std::vector<std::string> d
                          Collector& c) {
     gazetteer::THouseStorage houses;
     (void)houses.load(sources.houses); // a missing or damaged file leaves its houses out
-    std::vector<std::string> streets = houses.keys();
+    struct Street {
+        std::string name;
+        int houses = -1; // its record in Houses.kdb
+    };
+    std::vector<Street> streets;
     std::unordered_map<std::string, bool> seen;
-    for (const auto& s : streets)
-        seen[cp1251::toLower(s)] = true;
+    for (int i = 0; i < houses.count(); ++i) {
+        streets.push_back({houses.keys()[static_cast<std::size_t>(i)], i});
+        seen[cp1251::toLower(streets.back().name)] = true;
+    }
     for (auto& s : directoryStreets)
         if (!s.empty() && seen.emplace(cp1251::toLower(s), true).second)
-            streets.push_back(std::move(s));
-    std::stable_sort(streets.begin(), streets.end(),
-                     [](const auto& x, const auto& y) { return cp1251::compareNoCase(x, y) < 0; });
-    gazetteer::StringList list;
+            streets.push_back({std::move(s), -1});
+    std::stable_sort(streets.begin(), streets.end(), [](const Street& x, const Street& y) {
+        return cp1251::compareNoCase(x.name, y.name) < 0;
+    });
     for (std::size_t i = 0; i < streets.size(); ++i) {
         const auto id = static_cast<std::int64_t>(i);
-        Document d = c.make(Kind::Street, Field::Name, id, streets[i]);
-        d.a = c.text(streets[i]);
+        const std::string& name = streets[i].name;
+        Document d = c.make(Kind::Street, Field::Name, id, name);
+        d.a = c.text(name);
         c.add({d, 0, {}, id, 0});
-        houses.housesOf(streets[i], list);
+        if (streets[i].houses < 0) continue;
+        const auto& list = houses.payloadAt(streets[i].houses);
         for (std::size_t h = 0; h < list.size(); ++h) {
-            Document house = c.make(Kind::House, Field::Address, 0, streets[i] + " " + list[h]);
+            Document house = c.make(Kind::House, Field::Address, 0, name + " " + list[h]);
             house.a = d.a;
             house.b = c.text(list[h]);
             c.add({house, id, {}, static_cast<std::int64_t>(h), 0});

@@ -154,8 +154,8 @@ Result<DocumentSet> decodeCache(std::string_view bytes, const std::string& key,
         if (r.failed) return damaged(file, "файл обрезан");
         return Error{kCacheStale, "Кэш поиска составлен для других данных: " + file.string()};
     }
-    if (bytes.size() < 4 || fnv1a(bytes.substr(0, bytes.size() - 4)) !=
-                                Reader{bytes.substr(bytes.size() - 4)}.u32())
+    if (bytes.size() < 4 ||
+        fnv1a(bytes.substr(0, bytes.size() - 4)) != Reader{bytes.substr(bytes.size() - 4)}.u32())
         return damaged(file, "контрольная сумма не сходится");
 
     std::vector<std::uint32_t> ends(r.count(4));

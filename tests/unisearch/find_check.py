@@ -93,29 +93,26 @@ def main():
     text = lambda b: b.decode('cp1251')
     orgs = [(i, text(n)) for i, n in db.execute('SELECT ContactID, ContactName FROM Contacts')]
     rng = random.Random(args.seed)
-    passed = failed = 0
+    outcome = {'passed': 0, 'failed': 0}
     with tempfile.TemporaryDirectory() as settings:
+        def lists(group, what, query, contact, name):
+            hits = find(args.cli, args.edition, settings, query).get(group, [])
+            ok = any(h['id'] == contact for h in hits)
+            outcome['passed' if ok else 'failed'] += 1
+            if not ok:
+                print(f'FAIL {what}: {query!r} does not list {contact} {name!r} among {group}')
+
         for contact, name in rng.sample(orgs, min(args.count, len(orgs))):
             variants = [('case', other_case(name, rng)), ('layout', wrong_layout(name)),
                         ('ё/е', swap_yo(name)), ('slip', one_slip(name, rng))]
             for what, query in variants:
-                if query is None or query == name and what != 'case':
-                    continue
-                hits = find(args.cli, args.edition, settings, query).get('organisations', [])
-                if any(h['id'] == contact for h in hits):
-                    passed += 1
-                else:
-                    failed += 1
-                    print(f'FAIL {what}: {query!r} does not list {contact} {name!r}')
+                if query is not None and (query != name or what == 'case'):
+                    lists('organisations', what, query, contact, name)
             for (phone,) in db.execute('SELECT Phone FROM Phones WHERE ContactID = ?', (contact,)):
                 digits = ''.join(c for c in text(phone) if c.isdigit())
                 for query in (digits, with_separators(digits), text(phone)):
-                    hits = find(args.cli, args.edition, settings, query).get('phones', [])
-                    if any(h['id'] == contact for h in hits):
-                        passed += 1
-                    else:
-                        failed += 1
-                        print(f'FAIL phone: {query!r} does not list {contact} {name!r}')
+                    lists('phones', 'phone', query, contact, name)
+    passed, failed = outcome['passed'], outcome['failed']
     print(f'{passed} passed, {failed} failed')
     return 1 if failed else 0
 
