@@ -10,6 +10,13 @@ bool typoCorrectable(std::string_view word) {
     return true;
 }
 
+bool mayBeSlip(std::string_view word) {
+    if (word.size() + 1 < kTypoMinLetters) return false;
+    for (char c : word)
+        if (c >= '0' && c <= '9') return false;
+    return true;
+}
+
 bool withinOneEdit(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) std::swap(a, b);
     if (b.size() - a.size() > 1) return false;

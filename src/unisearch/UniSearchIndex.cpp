@@ -146,9 +146,11 @@ TUniSearchIndex::WordMatch TUniSearchIndex::matchWord(std::string_view word, boo
     m.lo = static_cast<std::uint32_t>(lo - vocabulary_.begin());
     m.hi = static_cast<std::uint32_t>(hi - vocabulary_.begin());
     if (lo != hi && *lo == word) m.exact = m.lo;
-    if (!typos || !typoCorrectable(word)) return m;
-    // A bounded scan of the words of nearby length: a replaced letter in the middle of a
-    // short word leaves nothing in common to look up by.
+    if (!typos || !mayBeSlip(word)) return m;
+    // A bounded scan of the correctable words of nearby length: a replaced letter in the
+    // middle of a short word leaves nothing in common to look up by. The last word may be
+    // the beginning of a longer word; a word one letter short is only ever a whole word.
+    last = last && word.size() >= kTypoMinLetters;
     const std::size_t from = word.size() - 1;
     const std::size_t to = last ? byLength_.size() : std::min(byLength_.size(), word.size() + 2);
     for (std::size_t len = from; len < to; ++len)

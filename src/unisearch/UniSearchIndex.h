@@ -5,9 +5,9 @@
 //
 // A query is split into tokens (QueryText.h); every token must match one document, each of
 // its words a word of the document: exactly, as its beginning (any word, so that the word
-// being typed and shortened words both match), in the other keyboard layout, or, for words
-// of five letters or more without digits, with one slip corrected (the last word of the
-// query also when it is the beginning of a longer word). Words are looked up in the sorted
+// being typed and shortened words both match), in the other keyboard layout, or with one
+// slip corrected into a word of five letters or more without digits (the last word of the
+// query also into the beginning of a longer word). Words are looked up in the sorted
 // vocabulary of distinct words, so one- and two-letter beginnings and corrections work
 // alike. A query of digits and phone separators only, five digits or more, looks phones up
 // by their digits instead: a phone that begins with the digits, or whose digits end the

@@ -94,6 +94,9 @@ TEST(Typo, OneEditInsertDeleteReplaceOrSwapOfNeighbours) {
     EXPECT_TRUE(typoCorrectable(cp("ленин")));
     EXPECT_FALSE(typoCorrectable(cp("кафа")));
     EXPECT_FALSE(typoCorrectable(cp("дом12")));
+    EXPECT_TRUE(mayBeSlip(cp("слон"))); // "салон" with a letter lost
+    EXPECT_FALSE(mayBeSlip(cp("кот")));
+    EXPECT_FALSE(mayBeSlip(cp("12345")));
 }
 
 } // namespace

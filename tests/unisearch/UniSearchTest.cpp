@@ -68,6 +68,7 @@ TEST_F(UniSearch, FindsEachKindThroughEachFieldAndTellsHow) {
         {"ыфьыгтп", Kind::Organisation, "Салон Samsung", Field::Name, Match::Layout},
         {"ленена", Kind::Street, "Ленина ул.", Field::Name, Match::Typo},
         {"лениан", Kind::Street, "Ленина ул.", Field::Name, Match::Typo},
+        {"слон", Kind::Organisation, "Салон Samsung", Field::Name, Match::Typo},
         {"ленина 12а", Kind::House, "Ленина ул., 12а", Field::Address, Match::Exact},
         {"мира 5/1", Kind::House, "Мира пр-т, 5/1", Field::Address, Match::Exact},
         {"luna", Kind::Organisation, "Аптека Луна", Field::EMail, Match::Exact},

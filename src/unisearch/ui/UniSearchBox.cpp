@@ -159,7 +159,8 @@ void TUniSearchBox::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (timer_->isActive()) runSearch(); // Enter before the pause: search now
+        // Enter before the pause, or after Esc closed the hits: search now.
+        if (timer_->isActive() || !hitsVisible()) runSearch();
         if (hitsVisible()) {
             if (!hits_->selected()) hits_->step(1);
             if (const Hit* h = hits_->selected()) choose(Hit(*h));
