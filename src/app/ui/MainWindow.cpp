@@ -7,6 +7,7 @@
 #include "gazetteer/MapPass.h"
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
+#include "online/ui/MainPages.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
@@ -114,7 +115,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     dockInfo_->setWidget(infoPages_);
     splitDockWidget(dockRubrics_, dockInfo_, Qt::Horizontal);
 
-    mainPages_ = new QTabWidget(this);
+    mainPages_ = new onlineui::TMainPages(this);
     mainPages_->setObjectName(QStringLiteral("MainPages"));
     auto* mapTab = new QLabel(u8(g_.edition->mapTabTitle), mainPages_);
     mapTab->setObjectName(QStringLiteral("tabMap"));
@@ -131,6 +132,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     statusBar()->addWidget(rubric_);
     statusBar()->addWidget(status_, 1);
     buildCommands();
+    wireHelpPages();
     qApp->installEventFilter(this);
 }
 
@@ -387,10 +389,6 @@ void TfrmMain::showAddress(const std::string& street, const std::string& house) 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
     showStatus(QStringLiteral("Ближайшая остановка: ") +
                QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
-}
-
-void TfrmMain::openArticle(const std::string& link) {
-    showStatus(QStringLiteral("Статья: ") + QString::fromStdString(cp1251::toUtf8(link)));
 }
 
 void TfrmMain::openUrl(const QUrl& url) {

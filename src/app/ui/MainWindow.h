@@ -32,6 +32,9 @@ class TDataMap;
 namespace unisearchui {
 class TUniSearchBox;
 }
+namespace onlineui {
+class THelpPages;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -56,6 +59,9 @@ public:
     mapui::TDataMap* map() const { return map_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
+    QTabWidget* mainPages() const { return mainPages_; }
+    // Help and article tabs, and the help command (MainWindowHelp.cpp).
+    onlineui::THelpPages* helpPages() const { return helpPages_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -81,11 +87,12 @@ private:
     void updateHistoryButtons();
     void showStatus(const QString& text);
     void placeInfoPanel(Qt::DockWidgetArea area);
+    void wireHelpPages();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
     void showNearestStop(const std::string& street, const std::string& house) override;
-    void openArticle(const std::string& link) override;
+    void openArticle(const std::string& link, bool activate, bool announce) override;
     void openUrl(const QUrl& url) override;
 
     // The universal search box and where its hits go.
@@ -114,6 +121,7 @@ private:
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
+    onlineui::THelpPages* helpPages_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
