@@ -23,7 +23,8 @@ void TfrmMain::wireHelpPages() {
     connect(helpPages_, &onlineui::THelpPages::statusMessage, this, &TfrmMain::showStatus);
     QAction* help = helpPages_->helpAction();
     tlbMain_->addAction(help);
-    tlbMain_->widgetForAction(help)->setObjectName(QStringLiteral("btnHelp"));
+    if (QWidget* button = tlbMain_->widgetForAction(help))
+        button->setObjectName(QStringLiteral("btnHelp"));
 }
 
 void TfrmMain::openArticle(const std::string& link, bool activate, bool announce) {
