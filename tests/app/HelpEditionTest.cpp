@@ -112,7 +112,8 @@ TEST_F(HelpEdition, ACardWithAnArticleAddsABoldTabShowingItWithPictures) {
         EXPECT_EQ(view->currentPage(), "index.htm");
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Подробнее о нас")));
         EXPECT_FALSE(view->document()
-                         ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("chm:///images/photo.png")))
+                         ->resource(QTextDocument::ImageResource,
+                                    QUrl(QStringLiteral("chm:///images/photo.png")))
                          .toByteArray()
                          .isEmpty());
     });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "TempDir.h"
 #include "online/ui/HelpPages.h"
+#include "TempDir.h"
 #include "online/ui/HtmlView.h"
 #include "online/ui/MainPages.h"
 #include "online/ui/SoftHint.h"
@@ -29,9 +29,10 @@ protected:
         test::buildHelpFixture(*folder / "kalvor.chm");
         std::filesystem::create_directories(*folder / "Set/Info");
         std::filesystem::copy_file(*folder / "kalvor.chm", *folder / "Set/Info/firm7.chm");
-        test::writeContents(*folder / "Data/Help.ktv", "ROOT;Добро пожаловать;index.htm;LEAF\n"
-                                                       "ROOT;Глава 1;chapter1/intro.htm;\n"
-                                                       "Глава 1;Часть 2;chapter1/part 2.htm;LEAF\n");
+        test::writeContents(*folder / "Data/Help.ktv",
+                            "ROOT;Добро пожаловать;index.htm;LEAF\n"
+                            "ROOT;Глава 1;chapter1/intro.htm;\n"
+                            "Глава 1;Часть 2;chapter1/part 2.htm;LEAF\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -41,7 +42,8 @@ protected:
         window.resize(900, 600);
         help = std::make_unique<THelpPages>(*pages, setup(true), &window);
         help->setMessageBox([this](const QString& text) { messages << text; });
-        QObject::connect(help.get(), &THelpPages::statusMessage, [this](const QString& t) { status << t; });
+        QObject::connect(help.get(), &THelpPages::statusMessage,
+                         [this](const QString& t) { status << t; });
     }
     HelpPagesSetup setup(bool helpSwitch) {
         HelpPagesSetup s;
@@ -88,7 +90,8 @@ TEST_F(Pages, ACardOpensItsArticleInTheBackgroundOnceBoldAndAnnounced) {
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_FALSE(bold(1));
     EXPECT_TRUE(help->frameAt(1)->pageLoaded());
-    EXPECT_TRUE(help->frameAt(1)->view()->toPlainText().contains(QStringLiteral("Добро пожаловать")));
+    EXPECT_TRUE(
+        help->frameAt(1)->view()->toPlainText().contains(QStringLiteral("Добро пожаловать")));
 }
 
 TEST_F(Pages, TheArticleLinkShowsTheExistingTabOrOpensOneShown) {
@@ -125,7 +128,8 @@ TEST_F(Pages, ClosingATabRemovesItAndHidesTheBalloon) {
 TEST_F(Pages, MissingOrUnsafeArticles) {
     help->openArticle("firm8", true, true); // no such file: the tab says so
     ASSERT_EQ(pages->count(), 2);
-    EXPECT_TRUE(help->frameAt(1)->view()->toPlainText().contains(QStringLiteral("не может быть показана")));
+    EXPECT_TRUE(
+        help->frameAt(1)->view()->toPlainText().contains(QStringLiteral("не может быть показана")));
     for (const char* name : {"../kalvor", "..", "a/b", "x\n"})
         help->openArticle(name, true, true);
     EXPECT_EQ(pages->count(), 2);
@@ -163,9 +167,10 @@ TEST_F(Pages, WithoutTheHelpFileTheCommandSaysSo) {
     other.helpAction()->trigger();
     EXPECT_EQ(pages->count(), 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Файл справочной информации \"kalvor.chm\" не был обнаружен\n"
-                                          "в каталоге с программой. Возможно вы установили вариант "
-                                          "программы\nбез справки."));
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Файл справочной информации \"kalvor.chm\" не был обнаружен\n"
+                             "в каталоге с программой. Возможно вы установили вариант "
+                             "программы\nбез справки."));
     THelpPages off(*pages, setup(false), &window);
     EXPECT_FALSE(off.helpAction()->isVisible());
 }

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "TempDir.h"
 #include "online/ui/HtmlFrame.h"
+#include "TempDir.h"
 #include "online/ui/HtmlView.h"
 #include "platform/ShellOpen.h"
 #include "support/help/HelpFixture.h"
 
 #include <QAction>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -58,15 +60,21 @@ protected:
     }
     // A click on a link as the view reports it: resolved against the page shown.
     void click(const char* href) {
-        Q_EMIT frame.view()->anchorClicked(frame.view()->source().resolved(QUrl(QString::fromUtf8(href))));
+        Q_EMIT frame.view()->anchorClicked(
+            frame.view()->source().resolved(QUrl(QString::fromUtf8(href))));
     }
     QString text() const { return frame.view()->toPlainText(); }
     QString selectedCaption() const {
         auto items = frame.tree()->selectedItems();
         return items.isEmpty() ? QString() : items.front()->text(0);
     }
-    QByteArray picture(const char* url) const {
-        return frame.view()->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(url))).toByteArray();
+    // What the document holds for a picture: the decoded image, or the bytes it was given.
+    bool pictureShown(const char* url) const {
+        QVariant v = frame.view()->document()->resource(QTextDocument::ImageResource,
+                                                        QUrl(QString::fromUtf8(url)));
+        if (v.userType() == QMetaType::QImage) return !v.value<QImage>().isNull();
+        if (v.userType() == QMetaType::QPixmap) return !v.value<QPixmap>().isNull();
+        return !QImage::fromData(v.toByteArray()).isNull();
     }
 
     test::TempDir dir;
@@ -82,7 +90,8 @@ TEST_F(Frame, HelpShowsItsTreeAndFirstPageWithPictures) {
     prepare(FrameMode::Help);
     EXPECT_FALSE(frame.pageLoaded());
     EXPECT_FALSE(frame.tree()->isHidden());
-    EXPECT_EQ(frame.findChild<QSplitter*>(QStringLiteral("splitHelp"))->sizes().front(), 194);
+    frame.show();
+    EXPECT_EQ(frame.tree()->width(), 194);
     ASSERT_EQ(frame.tree()->topLevelItemCount(), 2);
     EXPECT_EQ(frame.tree()->topLevelItem(1)->child(0)->text(0), QStringLiteral("Часть 2"));
     EXPECT_FALSE(frame.backAction()->isEnabled());
@@ -92,9 +101,10 @@ TEST_F(Frame, HelpShowsItsTreeAndFirstPageWithPictures) {
     EXPECT_TRUE(frame.pageLoaded());
     EXPECT_EQ(balloonsHidden, 1);
     EXPECT_TRUE(text().contains(QStringLiteral("Добро пожаловать"))) << text().toStdString();
-    EXPECT_EQ(frame.address(), QString::fromStdString("ms-its:" + helpFile().string() + "::/index.htm"));
+    EXPECT_EQ(frame.address(),
+              QString::fromStdString("ms-its:" + helpFile().string() + "::/index.htm"));
     EXPECT_EQ(selectedCaption(), QStringLiteral("Добро пожаловать"));
-    EXPECT_EQ(picture("chm:///images/logo.png").size(), test::helpFixtureProject().files[4].bytes.size());
+    EXPECT_TRUE(pictureShown("chm:///images/logo.png"));
     EXPECT_TRUE(frame.imagesBar()->isHidden());
 }
 
@@ -129,7 +139,8 @@ TEST_F(Frame, LinksOutsideTheFileGoToTheDesktopOrNowhere) {
     prepare(FrameMode::Help);
     frame.ShowMainPage();
     click("chapter1/intro.htm");
-    for (const char* href : {"javascript:alert(1)", "ms-its:other.chm::/index.htm", "file:///etc/passwd"}) {
+    for (const char* href :
+         {"javascript:alert(1)", "ms-its:other.chm::/index.htm", "file:///etc/passwd"}) {
         click(href);
         EXPECT_EQ(frame.view()->currentPage(), "chapter1/intro.htm") << href;
     }
@@ -155,8 +166,9 @@ TEST_F(Frame, PicturesFromFilesOrTheNetworkAreNotLoaded) {
     frame.navigate("outside.htm");
     frame.view()->document()->adjustSize(); // lays the page out: its pictures are asked for
     for (const char* url : {"file:///etc/hostname", "file:/etc/passwd", "http://127.0.0.1:9/x.png"})
-        EXPECT_TRUE(picture(url).isEmpty()) << url;
-    EXPECT_TRUE(picture("/etc/hostname").isEmpty());
+        EXPECT_FALSE(pictureShown(url)) << url;
+    EXPECT_FALSE(pictureShown("/etc/hostname"));
+    EXPECT_TRUE(pictureShown("chm:///images/logo.png")); // this file's own picture
 }
 
 TEST_F(Frame, ArticlesWithoutPicturesOfferToAllowThemForTheRun) {
@@ -168,19 +180,20 @@ TEST_F(Frame, ArticlesWithoutPicturesOfferToAllowThemForTheRun) {
     frame.ShowMainPage();
     EXPECT_TRUE(text().contains(QStringLiteral("Добро пожаловать")));
     EXPECT_FALSE(frame.imagesBar()->isHidden());
-    EXPECT_TRUE(picture("chm:///images/logo.png").isEmpty());
+    EXPECT_FALSE(pictureShown("chm:///images/logo.png"));
 
     QTest::mouseClick(frame.imagesOnLink(), Qt::LeftButton);
     EXPECT_TRUE(frame.imagesBar()->isHidden());
     EXPECT_EQ(values.values[online::kDisplayInlineImages], "yes");
-    EXPECT_FALSE(picture("chm:///images/logo.png").isEmpty());
+    EXPECT_TRUE(pictureShown("chm:///images/logo.png"));
     images.restoreAtEnd();
     EXPECT_EQ(values.values[online::kDisplayInlineImages], "no");
 }
 
 TEST_F(Frame, DamagedOrMissingFilesShowAnErrorPage) {
     const std::string good = test::readFile(helpFile());
-    for (const std::string& bytes : {std::string(), good.substr(0, good.size() / 2), std::string(5000, 'x')}) {
+    for (const std::string& bytes :
+         {std::string(), good.substr(0, good.size() / 2), std::string(5000, 'x')}) {
         FrameSetup s;
         s.mode = FrameMode::Article;
         s.file = dir.write("broken.chm", bytes);
@@ -212,7 +225,8 @@ TEST_F(Frame, PrintsWithPageNumbersInTheHeader) {
     EXPECT_TRUE(asked);
     frame.printTo(printer);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QString::fromStdString(pdf.string()), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(20000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("Стр. 1 из 1"))) << out.toStdString();

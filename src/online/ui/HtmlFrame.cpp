@@ -72,6 +72,7 @@ TframeHTML::TframeHTML(QWidget* parent)
     view_ = new THtmlView(*source_, split_);
     split_->addWidget(tree_);
     split_->addWidget(view_);
+    split_->setStretchFactor(0, 0);
     split_->setStretchFactor(1, 1);
 
     imagesBar_ = new QFrame(this);
@@ -182,19 +183,20 @@ void TframeHTML::treeSelectionChanged() {
     const std::string page =
         online::resolvePage("", utf8Page(setup_.contents->pages()[static_cast<std::size_t>(node)]));
     // A node selected because its page is shown already does not load it again.
-    if (QString::fromStdString(page).compare(QString::fromStdString(view_->currentPage()),
+    if (QString::fromStdString(page).compare(QString::fromStdString(shownPage_),
                                              Qt::CaseInsensitive) == 0)
         return;
     navigate(page);
 }
 
-void TframeHTML::navigationCompleted(const QUrl&) {
+void TframeHTML::navigationCompleted(const QUrl& url) {
     if (setup_.mode != FrameMode::Help || !setup_.contents) return;
-    // The page path after "::/" of the address shown.
-    const auto a = online::parseChmAddress(address().toStdString());
-    if (!a) return;
+    // The page path of the address reached (after "::/", never the start of the file path).
+    const auto page = online::pageOfUrl(url, setup_.file);
+    if (!page) return;
+    shownPage_ = *page;
     const int node =
-        setup_.contents->nodeOfPage(cp1251::fromQString(QString::fromStdString(a->page)));
+        setup_.contents->nodeOfPage(cp1251::fromQString(QString::fromStdString(*page)));
     if (node < 0) return;
     QTreeWidgetItem* item = items_[static_cast<std::size_t>(node)];
     if (!item->isSelected()) tree_->setCurrentItem(item);

@@ -99,6 +99,7 @@ private:
     QFrame* imagesBar_ = nullptr;
     QLabel* imagesOn_ = nullptr;
     std::vector<QTreeWidgetItem*> items_; // by node index
+    std::string shownPage_;               // the page of the last completed navigation
     std::function<bool(QPrinter&)> printDialog_;
 };
 

@@ -23,13 +23,15 @@ void THtmlView::showPage(const std::string& page, const QString& fragment) {
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
-    // Relative names are read against the page shown, never above the archive's root.
+    // Relative names are read against the page being shown, never above the archive's root.
     const QUrl url =
         name.isRelative()
-            ? online::pageUrl(online::resolvePage(currentPage(), name.toString().toStdString()))
+            ? online::pageUrl(online::resolvePage(base_, name.toString().toStdString()))
             : name;
     switch (type) {
     case QTextDocument::HtmlResource:
+        // Every navigation (links, back, forward, reload) asks for its page first.
+        base_ = online::pageOfUrl(url, source_.file()).value_or(base_);
         return source_.resource(online::ResourceKind::Page, url);
     case QTextDocument::StyleSheetResource:
         return source_.resource(online::ResourceKind::StyleSheet, url);

@@ -25,6 +25,7 @@ public:
 
 private:
     online::ChmPageSource& source_;
+    std::string base_; // the page whose pictures and style sheets are being asked for
 };
 
 } // namespace kalvor::onlineui
