@@ -11,6 +11,8 @@
 #include "platform/SecretBox.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -111,10 +113,10 @@ TEST_F(HelpEdition, ACardWithAnArticleAddsABoldTabShowingItWithPictures) {
         auto* view = w.helpPages()->frameAt(1)->view();
         EXPECT_EQ(view->currentPage(), "index.htm");
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Подробнее о нас")));
-        EXPECT_FALSE(view->document()
-                         ->resource(QTextDocument::ImageResource,
-                                    QUrl(QStringLiteral("chm:///images/photo.png")))
-                         .toByteArray()
-                         .isEmpty());
+        // The picture was read and decoded (the document keeps it as an image).
+        const QVariant photo = view->document()->resource(
+            QTextDocument::ImageResource, QUrl(QStringLiteral("chm:///images/photo.png")));
+        EXPECT_TRUE(photo.userType() == QMetaType::QImage ? !photo.value<QImage>().isNull()
+                                                          : !photo.value<QPixmap>().isNull());
     });
 }

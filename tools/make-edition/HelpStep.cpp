@@ -5,10 +5,16 @@
 #include "directory/DemoDirectory.h"
 #include "help/DemoHelp.h"
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace kalvor::edition {
 namespace {
+
+constexpr int kCompilers = 6;
 
 Status writeHelp(const City& city, const EditionFolders& folders) {
     if (auto built = online::writeChm(folders.program / "kalvor.chm", demoHelpProject()); !built)
@@ -19,13 +25,32 @@ Status writeHelp(const City& city, const EditionFolders& folders) {
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     if (!out) return Error{1, "cannot write " + contents.string()};
 
-    for (const auto& o : composeDemoDirectory(city).organisations) {
-        if (!o.hasArticle) continue;
-        auto file = folders.dataSet / "Info" / (o.articleLink + ".chm");
-        auto built = online::writeChm(
-            file, demoArticleProject(o.name, o.note, o.www, static_cast<std::uint32_t>(o.id)));
-        if (!built) return built;
-    }
+    // The help compiler spends most of its time waiting: several run side by side.
+    std::vector<const directory::DirectoryData::Organisation*> withArticle;
+    const auto directory = composeDemoDirectory(city);
+    for (const auto& o : directory.organisations)
+        if (o.hasArticle) withArticle.push_back(&o);
+    std::atomic<std::size_t> next{0};
+    std::mutex failedLock;
+    std::optional<Error> failed;
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < withArticle.size();) {
+            const auto& o = *withArticle[i];
+            auto built = online::writeChm(
+                folders.dataSet / "Info" / (o.articleLink + ".chm"),
+                demoArticleProject(o.name, o.note, o.www, static_cast<std::uint32_t>(o.id)));
+            if (!built) {
+                std::lock_guard lock(failedLock);
+                failed = built.error();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kCompilers; ++t)
+        workers.emplace_back(work);
+    for (auto& w : workers)
+        w.join();
+    if (failed) return *failed;
     return Ok{};
 }
 
