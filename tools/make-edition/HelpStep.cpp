@@ -27,7 +27,8 @@ Status writeHelp(const City& city, const EditionFolders& folders) {
 
     // The help compiler spends most of its time waiting: several run side by side.
     std::vector<const directory::DirectoryData::Organisation*> withArticle;
-    const auto directory = composeDemoDirectory(city);
+    // The directory the edition writes: the city's own, or the demo one.
+    const auto directory = city.directory ? *city.directory : composeDemoDirectory(city);
     for (const auto& o : directory.organisations)
         if (o.hasArticle) withArticle.push_back(&o);
     std::atomic<std::size_t> next{0};
