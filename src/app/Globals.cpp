@@ -78,6 +78,7 @@ InitOutcome globalInit(Globals& g, MessageReporter& reporter, UserValues& values
     }
 
     // 4-6: identity values, crash hook, random seed.
+    g.userValues = &values;
     applyIdentity(g, values);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     f.settings = o.settingsFolder.empty() ? makeSettingsFolder(g.edition->dataSetFolderName)

@@ -32,6 +32,7 @@ struct Globals {
     bool feedback = false; // takes part in the quality programme
     int afterInstall = 0;  // "AfterInstall" as read at this start (then reset to 0)
     std::unique_ptr<InstanceLock> lock;
+    UserValues* userValues = nullptr; // the per-user values read at start; outlives the windows
     std::vector<std::string> externalAddressNames; // the external address lists of the main window
     std::vector<std::string> externalAddressPaths;
     TConfig config; // main settings store with its defaults

@@ -9,9 +9,12 @@
 #include "mapengine/ui/MainMapSetup.h"
 #include "online/MailLinks.h"
 #include "online/ui/OnlineCommands.h"
+#include "online/ui/MainPages.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
+#include "unisearch/IndexCache.h"
+#include "unisearch/ui/UniSearchBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +117,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     dockInfo_->setWidget(infoPages_);
     splitDockWidget(dockRubrics_, dockInfo_, Qt::Horizontal);
 
-    mainPages_ = new QTabWidget(this);
+    mainPages_ = new onlineui::TMainPages(this);
     mainPages_->setObjectName(QStringLiteral("MainPages"));
     auto* mapTab = new QLabel(u8(g_.edition->mapTabTitle), mainPages_);
     mapTab->setObjectName(QStringLiteral("tabMap"));
@@ -131,6 +134,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     statusBar()->addWidget(rubric_);
     statusBar()->addWidget(status_, 1);
     buildCommands();
+    wireHelpPages();
     qApp->installEventFilter(this);
 }
 
@@ -269,6 +273,51 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     desk_->showStartList();
     updateHistoryButtons();
     if (!problems.isEmpty()) showStatus(problems.join(QStringLiteral("; ")));
+    attachUniSearch();
+}
+
+void TfrmMain::attachUniSearch() {
+    uniSearch_ = new unisearchui::TUniSearchBox(*this, tlbMain_);
+    tlbMain_->addWidget(uniSearch_);
+    connect(uniSearch_, &unisearchui::TUniSearchBox::statusMessage, this, &TfrmMain::showStatus);
+    unisearch::PrepareOptions options;
+    options.editionVersion = std::string(g_.edition->version);
+    if (!g_.folders.settings.empty())
+        options.cacheFile = g_.folders.settings / std::string(unisearch::kCacheFileName);
+    const auto resolve = [](const std::filesystem::path& folder, std::string_view name) {
+        return resolveNoCase(folder, name);
+    };
+    uniSearch_->prepare(unisearch::indexSources(g_.folders.dataSet, g_.folders.database, resolve),
+                        options);
+}
+
+void TfrmMain::showOrganisation(std::int64_t contactId) {
+    if (!desk_) return;
+    infoPages_->setCurrentIndex(0);
+    if (auto shown = desk_->search().showOrganisation(contactId); !shown)
+        showStatus(QString::fromStdString(shown.error().message));
+}
+
+void TfrmMain::showRubric(const std::string& rubric) {
+    if (!desk_) return;
+    infoPages_->setCurrentIndex(0);
+    desk_->rubricSearch(rubric);
+}
+
+// Streets and stops are highlighted on the map once the address and transport searches are
+// there; until then the status bar names what was chosen.
+void TfrmMain::showStreet(const std::string& street) {
+    showStatus(QStringLiteral("Улица «%1»: показ улицы на карте пока недоступен")
+                   .arg(QString::fromStdString(cp1251::toUtf8(street))));
+}
+
+void TfrmMain::showHouse(const std::string& street, const std::string& house) {
+    showAddress(street, house);
+}
+
+void TfrmMain::showStop(const std::string& stop) {
+    showStatus(QStringLiteral("Остановка «%1»: показ остановки на карте пока недоступен")
+                   .arg(QString::fromStdString(cp1251::toUtf8(stop))));
 }
 
 QString TfrmMain::loadMap() {
@@ -343,10 +392,6 @@ void TfrmMain::showAddress(const std::string& street, const std::string& house) 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
     showStatus(QStringLiteral("Ближайшая остановка: ") +
                QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
-}
-
-void TfrmMain::openArticle(const std::string& link) {
-    showStatus(QStringLiteral("Статья: ") + QString::fromStdString(cp1251::toUtf8(link)));
 }
 
 void TfrmMain::openUrl(const QUrl& url) {

@@ -8,6 +8,7 @@
 #include "app/MainSettings.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/Gazetteer.h"
+#include "unisearch/ui/UniSearchTarget.h"
 
 #include <QMainWindow>
 
@@ -28,11 +29,17 @@ class TDataBase;
 namespace mapui {
 class TDataMap;
 }
+namespace unisearchui {
+class TUniSearchBox;
+}
 namespace onlineui {
 class TOnlineCommands;
+class THelpPages;
 }
 
-class TfrmMain : public QMainWindow, private directoryui::CardLinkTarget {
+class TfrmMain : public QMainWindow,
+                 private directoryui::CardLinkTarget,
+                 private unisearchui::UniSearchTarget {
     Q_OBJECT
 public:
     TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent = nullptr);
@@ -43,6 +50,8 @@ public:
     // Problems are shown in the status bar.
     void attachDirectory(directory::TDataBase& db);
     directoryui::TDirectoryDesk* desk() const { return desk_; }
+    // The universal search box of the main tool bar (created by attachDirectory).
+    unisearchui::TUniSearchBox* uniSearch() const { return uniSearch_; }
 
     // Loads the gazetteer side files and the edition's map into the map tab and ties them
     // together; returns the problems met ("; " between them, empty when all loaded).
@@ -51,6 +60,9 @@ public:
     mapui::TDataMap* map() const { return map_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
+    QTabWidget* mainPages() const { return mainPages_; }
+    // Help and article tabs, and the help command (MainWindowHelp.cpp).
+    onlineui::THelpPages* helpPages() const { return helpPages_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -78,12 +90,21 @@ private:
     void showStatus(const QString& text);
     void placeInfoPanel(Qt::DockWidgetArea area);
     void addOnlineCommands();
+    void wireHelpPages();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
     void showNearestStop(const std::string& street, const std::string& house) override;
-    void openArticle(const std::string& link) override;
+    void openArticle(const std::string& link, bool activate, bool announce) override;
     void openUrl(const QUrl& url) override;
+
+    // The universal search box and where its hits go.
+    void attachUniSearch();
+    void showOrganisation(std::int64_t contactId) override;
+    void showRubric(const std::string& rubric) override;
+    void showStreet(const std::string& street) override;
+    void showHouse(const std::string& street, const std::string& house) override;
+    void showStop(const std::string& stop) override;
 
     Globals& g_;
     const SecretBox& secrets_;
@@ -102,6 +123,8 @@ private:
     mapui::TDataMap* map_ = nullptr;
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
+    unisearchui::TUniSearchBox* uniSearch_ = nullptr;
+    onlineui::THelpPages* helpPages_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;

@@ -164,7 +164,7 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     connect(cards_.get(), &TFirmListModel::cardOpened, this, [this](int card) {
         auto c = cards_->contact(card);
         if (links_ && c.hasArticle && c.articleLink.find_first_not_of(' ') != std::string::npos)
-            links_->openArticle(c.articleLink);
+            links_->openArticle(c.articleLink, false, true);
     });
     db_.SQLUndoRedo.OnUpdateControls = [this](directory::TSQLUndoRedo&) {
         Q_EMIT historyChanged();
@@ -333,7 +333,7 @@ void TDirectoryDesk::activateLink(const QString& href, int card) {
             links_->showNearestStop(where.street, where.house);
         }
     } else if (scheme == "article") {
-        if (links_) links_->openArticle(link.value);
+        if (links_) links_->openArticle(link.value, true, true);
     } else if (scheme == "mailto") {
         // Only the address: parameters stored with it (attach=, body=) never reach the mail
         // program.

@@ -37,7 +37,9 @@ public:
     virtual ~CardLinkTarget() = default;
     virtual void showAddress(const std::string& street, const std::string& house) = 0;
     virtual void showNearestStop(const std::string& street, const std::string& house) = 0;
-    virtual void openArticle(const std::string& link) = 0;
+    // The article of a card: its link opens it shown (`activate`), opening the card opens it
+    // in the background; both announce a tab opened in the background.
+    virtual void openArticle(const std::string& link, bool activate, bool announce) = 0;
     virtual void openUrl(const QUrl& url) = 0;
 };
 

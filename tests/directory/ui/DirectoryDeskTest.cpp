@@ -287,7 +287,10 @@ struct RecordingLinks : CardLinkTarget {
     void showNearestStop(const std::string& street, const std::string& house) override {
         calls.push_back("station " + street + "|" + house);
     }
-    void openArticle(const std::string& link) override { calls.push_back("article " + link); }
+    void openArticle(const std::string& link, bool activate, bool announce) override {
+        calls.push_back("article " + link + (activate ? " shown" : "") +
+                        (announce ? " announced" : ""));
+    }
     void openUrl(const QUrl& url) override { urls << url; }
     std::vector<std::string> calls;
     QList<QUrl> urls;
@@ -298,8 +301,12 @@ TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
     RecordingLinks links;
     desk->setLinkTarget(&links);
     desk->search().showOrganisation(5); // one card: opens, and so does its article
-    ASSERT_EQ(links.calls, std::vector<std::string>{"article books.htm"});
+    // Opening the card opens its article in the background; the link opens it shown.
+    ASSERT_EQ(links.calls, std::vector<std::string>{"article books.htm announced"});
     EXPECT_NE(cards().body(0).find("href=\"article:books.htm\""), std::string::npos);
+    desk->activateLink(QStringLiteral("article:books.htm"), 0);
+    ASSERT_EQ(links.calls.back(), "article books.htm shown announced");
+    links.calls.pop_back();
 
     desk->activateLink(QString::fromStdString(firmlist::addressLink(cp("Мира"), "5/1")), 0);
     desk->activateLink(QString::fromStdString(firmlist::stationLink(cp("Мира"), "12")), 0);

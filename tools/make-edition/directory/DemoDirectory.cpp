@@ -110,6 +110,7 @@ DirectoryData composeDemoDirectory(const City& city) {
     const int count = demoOrganisationCount(city.preset);
     const int maxAdvertisers = city.preset == Preset::Tiny ? 8 : 300;
     std::vector<std::int64_t> advertisers;
+    int articles = 0;
     std::int64_t addressId = 0, phoneId = 0;
     d.organisations.reserve(static_cast<std::size_t>(count));
 
@@ -150,9 +151,13 @@ DirectoryData composeDemoDirectory(const City& city) {
         std::snprintf(date, sizeof date, "2010-%02d-%02d", rng.between(1, 12), rng.between(1, 28));
         o.updated = date;
         o.marked = rng.chance(0.03);
-        if (rng.chance(0.01)) {
-            o.articleLink = "firm" + std::to_string(o.id) + ".htm";
+        // An article is a compiled help file Info/<name>.chm of the data set: at most
+        // kMaxDemoArticles of them (each is built by the help compiler), one at least in tiny.
+        const bool article = rng.chance(0.01) || (city.preset == Preset::Tiny && i == 3);
+        if (article && articles < kMaxDemoArticles) {
+            o.articleLink = "firm" + std::to_string(o.id);
             o.hasArticle = true;
+            ++articles;
         }
         if (rng.chance(0.3)) o.note = cp(pick(rng, demoNotes()));
         if (static_cast<int>(advertisers.size()) < maxAdvertisers &&

@@ -9,6 +9,9 @@
 
 namespace kalvor::edition {
 
+// Organisations with an article at most (the article files are built one by one).
+inline constexpr int kMaxDemoArticles = 100;
+
 // Number of organisations of a preset: tiny 60, demo 8,000, large 110,000.
 int demoOrganisationCount(Preset preset);
 
