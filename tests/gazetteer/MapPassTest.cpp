@@ -68,9 +68,9 @@ TEST_F(MapPass, AreaObjectsFollowMapOrderWhenClassesAlternate) {
     applyMapPass(gazetteer, objects);
     ASSERT_EQ(gazetteer.areaObjects().size(), 3u);
     EXPECT_EQ(gazetteer.areaObjects()[2].index, 3);
-    EXPECT_EQ(gazetteer.areaNameOf(100), test::cp1251Of("Заречинск"));
-    EXPECT_EQ(gazetteer.areaNameOf(200), test::cp1251Of("Центральный"));
-    EXPECT_EQ(gazetteer.areaNameOf(400), test::cp1251Of("Северный"));
+    EXPECT_EQ(gazetteer.areaNameOf(100), test::cp("Заречинск"));
+    EXPECT_EQ(gazetteer.areaNameOf(200), test::cp("Центральный"));
+    EXPECT_EQ(gazetteer.areaNameOf(400), test::cp("Северный"));
     EXPECT_EQ(gazetteer.areaNameOf(300), "");
 }
 
@@ -106,9 +106,9 @@ TEST_F(MapPass, DropsSegmentAndRouteIndicesOutsideTheLoadedMap) {
     ASSERT_EQ(report.problems.size(), 1u); // only Routes.kdb has indices of 10 and more
     EXPECT_EQ(report.problems[0].code, kIndexOutOfMap);
     EXPECT_NE(report.problems[0].message.find("Routes.kdb"), std::string::npos);
-    EXPECT_TRUE(gazetteer.routes().lookUp(test::cp1251Of("Автобус № 1")));
+    EXPECT_TRUE(gazetteer.routes().lookUp(test::cp("Автобус № 1")));
     EXPECT_EQ(gazetteer.routes().result().values(), (std::vector<std::int32_t>{7, 8, 9}));
-    EXPECT_FALSE(gazetteer.routes().lookUp(test::cp1251Of("Трамвай № 2"))); // 10, 11, 12 all gone
+    EXPECT_FALSE(gazetteer.routes().lookUp(test::cp("Трамвай № 2"))); // 10, 11, 12 all gone
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace kalvor::gazetteer {
 namespace {
 
-using test::cp1251Of;
+using test::cp;
 
 class Storages : public ::testing::Test {
 protected:
@@ -34,23 +34,23 @@ TEST_F(Storages, HousesAreFoundInAnyLetterCaseAndInFileOrder) {
     EXPECT_EQ(report->stored, 3);
     EXPECT_TRUE(report->problems.empty());
     StringList list{"stale"};
-    EXPECT_TRUE(houses.housesOf(cp1251Of("ЛЕНИНА УЛ."), list));
+    EXPECT_TRUE(houses.housesOf(cp("ЛЕНИНА УЛ."), list));
     EXPECT_EQ(list, test::cp1251List({"1", "3", "5а"}));
-    EXPECT_TRUE(houses.housesOf(cp1251Of("садовая ул."), list)); // known, with no houses
+    EXPECT_TRUE(houses.housesOf(cp("садовая ул."), list)); // known, with no houses
     EXPECT_TRUE(list.empty());
     list = {"stale"};
-    EXPECT_FALSE(houses.housesOf(cp1251Of("Нет такой"), list));
+    EXPECT_FALSE(houses.housesOf(cp("Нет такой"), list));
     EXPECT_TRUE(list.empty());
 }
 
 TEST_F(Storages, AKeyDifferingOnlyInCaseIsDroppedEvenWithAnEmptyPayload) {
     // The duplicates come with an empty payload and with a payload, and the record after
     // each must still read correctly.
-    auto path = raw("Houses.kdb", {{cp1251Of("Мира пр-т"), "1\r\n2"},
-                                   {cp1251Of("МИРА ПР-Т"), ""},
-                                   {cp1251Of("Ёлочная ул."), "7"},
-                                   {cp1251Of("мира пр-т"), "99\r\n"},
-                                   {cp1251Of("Луговая ул."), cp1251Of("3а\r\n4")}});
+    auto path = raw("Houses.kdb", {{cp("Мира пр-т"), "1\r\n2"},
+                                   {cp("МИРА ПР-Т"), ""},
+                                   {cp("Ёлочная ул."), "7"},
+                                   {cp("мира пр-т"), "99\r\n"},
+                                   {cp("Луговая ул."), cp("3а\r\n4")}});
     THouseStorage houses;
     auto report = houses.load(path);
     ASSERT_TRUE(report);
@@ -58,9 +58,9 @@ TEST_F(Storages, AKeyDifferingOnlyInCaseIsDroppedEvenWithAnEmptyPayload) {
     EXPECT_EQ(report->duplicates, 2);
     EXPECT_EQ(houses.keys(), test::cp1251List({"Мира пр-т", "Ёлочная ул.", "Луговая ул."}));
     StringList list;
-    houses.housesOf(cp1251Of("мира пр-т"), list);
+    houses.housesOf(cp("мира пр-т"), list);
     EXPECT_EQ(list, (StringList{"1", "2"}));
-    houses.housesOf(cp1251Of("Луговая ул."), list);
+    houses.housesOf(cp("Луговая ул."), list);
     EXPECT_EQ(list, test::cp1251List({"3а", "4"}));
 }
 
@@ -80,9 +80,9 @@ TEST_F(Storages, ADamagedFileKeepsTheRecordsBeforeTheDamage) {
 TEST_F(Storages, SegmentLookUpFillsTheResultArray) {
     TSegmentStorage segments;
     ASSERT_TRUE(segments.load(paths.segments));
-    EXPECT_TRUE(segments.lookUp(cp1251Of("ленина УЛ.")));
+    EXPECT_TRUE(segments.lookUp(cp("ленина УЛ.")));
     EXPECT_EQ(segments.result().values(), (std::vector<std::int32_t>{3, 4}));
-    EXPECT_FALSE(segments.lookUp(cp1251Of("Нет такой")));
+    EXPECT_FALSE(segments.lookUp(cp("Нет такой")));
     EXPECT_TRUE(segments.result().empty());
 }
 
@@ -126,16 +126,16 @@ TEST_F(Storages, RoutesOfAStopAndStopsOfARoute) {
     TStationsStorage stations;
     ASSERT_TRUE(stations.load(paths.stationsSt));
     StringList list;
-    EXPECT_TRUE(stations.routesOf(cp1251Of("вокзал"), list));
+    EXPECT_TRUE(stations.routesOf(cp("вокзал"), list));
     EXPECT_EQ(list, test::cp1251List({"Автобус № 1", "Трамвай № 2"}));
-    EXPECT_TRUE(stations.routesOf(cp1251Of("Школа"), list));
+    EXPECT_TRUE(stations.routesOf(cp("Школа"), list));
     EXPECT_TRUE(list.empty());
 
-    stations.stopsOf(cp1251Of("автобус № 1"), list);
+    stations.stopsOf(cp("автобус № 1"), list);
     EXPECT_EQ(list, test::cp1251List({"Вокзал", "Рынок"}));
-    stations.stopsOf(cp1251Of("Трамвай № 2"), list);
+    stations.stopsOf(cp("Трамвай № 2"), list);
     EXPECT_EQ(list, test::cp1251List({"Вокзал"}));
-    stations.stopsOf(cp1251Of("Автобус № 99"), list);
+    stations.stopsOf(cp("Автобус № 99"), list);
     EXPECT_TRUE(list.empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(Storages, StopsOfARouteKeepFileOrderWithoutDuplicates) {
 }
 
 TEST(SideFileWriter, RefusesWhatWouldNotReadBackUnchanged) {
-    auto dup = buildIntListFile({{cp1251Of("Мира"), {}}, {cp1251Of("МИРА"), {}}});
+    auto dup = buildIntListFile({{cp("Мира"), {}}, {cp("МИРА"), {}}});
     ASSERT_FALSE(dup);
     EXPECT_EQ(dup.error().code, kDuplicateKey);
     auto line = buildTextListFile({{"k", {"1\r\n2"}}});

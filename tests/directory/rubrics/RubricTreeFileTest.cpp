@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "directory/rubrics/RubricTreeFile.h"
+#include "Cp1251Text.h"
 #include "TempDir.h"
 #include "directory/rubrics/RubricList.h"
-#include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 
 using namespace kalvor;
 using namespace kalvor::rubrics;
 
-namespace {
+using test::cp;
 
-std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
+namespace {
 
 std::vector<RubricSource> sources() {
     return {{cp("Аптеки"), cp("аптека, лекарства"), cp("Медицина"), false},

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "support/directory/DirectoryFixture.h"
 
-#include "platform/Cp1251.h"
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace kalvor::test {
 
 using directory::DirectoryData;
-
-std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
 
 namespace {
 // A banner blob: a few bytes, a (tiny, not decodable) PNG signature and IEND, a few bytes.

@@ -14,6 +14,7 @@
 // e-mail: 1 info@luna.ru, 2 Lira@Cafe.ru, 3 zdorovie@mail.ru; sites: 1 www.luna-apteka.ru,
 // 2 www.lira-cafe.ru, 4 www.skazka.ru; ICQ: 1 123456. Start list: 2, 1, 4 (4 has no banner,
 // so the start list shows 2 and 1).
+#include "Cp1251Text.h"
 #include "directory/DirectoryWriter.h"
 
 #include <filesystem>
@@ -21,9 +22,6 @@
 #include <string_view>
 
 namespace kalvor::test {
-
-// UTF-8 text as CP1251 bytes.
-std::string cp(std::string_view utf8);
 
 // The five-organisation directory; tests may change it before writing.
 directory::DirectoryData fiveOrganisations();

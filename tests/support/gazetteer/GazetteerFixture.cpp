@@ -3,7 +3,6 @@
 
 #include "gazetteer/SideFileWriter.h"
 #include "gazetteer/TextLines.h"
-#include "platform/Cp1251.h"
 
 #include <stdexcept>
 
@@ -16,14 +15,10 @@ void require(const Status& s) {
 
 } // namespace
 
-std::string cp1251Of(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
-
 gazetteer::StringList cp1251List(std::initializer_list<std::string_view> utf8) {
     gazetteer::StringList out;
     for (auto s : utf8)
-        out.push_back(cp1251Of(s));
+        out.push_back(cp(s));
     return out;
 }
 
@@ -31,18 +26,18 @@ gazetteer::GazetteerPaths writeSmallGazetteer(const std::filesystem::path& folde
     std::filesystem::create_directories(folder);
     auto paths = gazetteer::gazetteerPaths(folder);
     require(gazetteer::writeTextListFile(paths.houses,
-                                         {{cp1251Of("Ленина ул."), cp1251List({"1", "3", "5а"})},
-                                          {cp1251Of("Мира пр-т"), cp1251List({"2", "4/1"})},
-                                          {cp1251Of("Садовая ул."), {}}}));
-    require(gazetteer::writeIntListFile(paths.segments, {{cp1251Of("Ленина ул."), {3, 4}},
-                                                         {cp1251Of("Мира пр-т"), {5}},
-                                                         {cp1251Of("Садовая ул."), {6}}}));
-    require(gazetteer::writeIntListFile(paths.routes, {{cp1251Of("Автобус № 1"), {7, 8, 9, 12, 13}},
-                                                       {cp1251Of("Трамвай № 2"), {10, 11, 12}}}));
+                                         {{cp("Ленина ул."), cp1251List({"1", "3", "5а"})},
+                                          {cp("Мира пр-т"), cp1251List({"2", "4/1"})},
+                                          {cp("Садовая ул."), {}}}));
+    require(gazetteer::writeIntListFile(
+        paths.segments,
+        {{cp("Ленина ул."), {3, 4}}, {cp("Мира пр-т"), {5}}, {cp("Садовая ул."), {6}}}));
+    require(gazetteer::writeIntListFile(
+        paths.routes, {{cp("Автобус № 1"), {7, 8, 9, 12, 13}}, {cp("Трамвай № 2"), {10, 11, 12}}}));
     require(gazetteer::writeTextListFile(
-        paths.stationsSt, {{cp1251Of("Вокзал"), cp1251List({"Автобус № 1", "Трамвай № 2"})},
-                           {cp1251Of("Рынок"), cp1251List({"Автобус № 1"})},
-                           {cp1251Of("Школа"), {}}}));
+        paths.stationsSt, {{cp("Вокзал"), cp1251List({"Автобус № 1", "Трамвай № 2"})},
+                           {cp("Рынок"), cp1251List({"Автобус № 1"})},
+                           {cp("Школа"), {}}}));
     require(gazetteer::writeNameFile(paths.stations, cp1251List({"Вокзал", "Рынок", "Школа"})));
     require(gazetteer::writeNameFile(paths.areas,
                                      cp1251List({"Заречинск", "Центральный", "Северный"})));

@@ -12,6 +12,7 @@
 //
 // A map of 14 objects fits it: 0 class 22, 1–2 class 8, 3–6 class 3, 7–11 class 24,
 // 12–13 class 2.
+#include "Cp1251Text.h"
 #include "gazetteer/Gazetteer.h"
 
 #include <filesystem>
@@ -23,8 +24,7 @@ namespace kalvor::test {
 
 inline constexpr int kSmallGazetteerObjects = 14;
 
-// UTF-8 text as CP1251 bytes, one text or a list.
-std::string cp1251Of(std::string_view utf8);
+// UTF-8 texts as CP1251 bytes.
 gazetteer::StringList cp1251List(std::initializer_list<std::string_view> utf8);
 
 // Writes the six files into `folder` (created when missing) and returns their paths.

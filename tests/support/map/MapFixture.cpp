@@ -3,15 +3,10 @@
 
 #include "mapengine/model/ObjectList.h"
 #include "mapengine/model/Quad.h"
-#include "platform/Cp1251.h"
 
 namespace kalvor::test {
 
 using namespace kalvor::map;
-
-std::string cp(std::string_view utf8) {
-    return cp1251::fromUtf8(utf8);
-}
 
 const FakeTextMeasurer& MapFixture::measurer() {
     static const FakeTextMeasurer m;

@@ -9,6 +9,7 @@
 //
 // Names and houses are given in UTF-8 and stored as CP1251. Every object gets the next ID
 // and its quad and local centre.
+#include "Cp1251Text.h"
 #include "mapengine/model/MapData.h"
 
 #include <cstdint>
@@ -58,8 +59,5 @@ private:
 
 // A map with one building ("Ленина ул.", "12") beside one street.
 MapFixture oneBuildingOneStreet();
-
-// UTF-8 text as CP1251 bytes.
-std::string cp(std::string_view utf8);
 
 } // namespace kalvor::test
