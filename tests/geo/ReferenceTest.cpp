@@ -73,9 +73,8 @@ TEST(ReferenceTest, TransverseMercatorAgreesWithTheExactProjection) {
 
 // Karney's points (exact to 0.1 pm) that lie within 9 degrees of the central meridian.
 TEST(ReferenceTest, KarneysTestPointsNearTheCentralMeridian) {
-    if (!test::hasSharedTestData()) GTEST_SKIP() << "no shared test data";
+    KALVOR_NEED_TESTDATA("projection/geographiclib/TMcoords-first24.dat");
     std::ifstream file(test::sharedTestData() / "projection/geographiclib/TMcoords-first24.dat");
-    if (!file) GTEST_SKIP() << "TMcoords-first24.dat is absent";
     TkvProjectionTransverseMercator tm;
     tm.SetParameters(0, {0, 0, 0, 0, 0.9996});
     int used = 0;
@@ -93,9 +92,8 @@ TEST(ReferenceTest, KarneysTestPointsNearTheCentralMeridian) {
 
 // GeographicLib's own pole test: the quarter meridian, forward and back.
 TEST(ReferenceTest, PoleOfTheToolTests) {
-    if (!test::hasSharedTestData()) GTEST_SKIP() << "no shared test data";
+    KALVOR_NEED_TESTDATA("projection/geographiclib/tool-tests.tsv");
     std::ifstream file(test::sharedTestData() / "projection/geographiclib/tool-tests.tsv");
-    if (!file) GTEST_SKIP() << "tool-tests.tsv is absent";
     std::string line;
     double quarterMeridian = 0;
     while (std::getline(file, line)) {
@@ -118,9 +116,8 @@ TEST(ReferenceTest, PoleOfTheToolTests) {
 
 // Snyder's worked examples (sphere and Clarke 1866), compared to the digits he printed.
 TEST(ReferenceTest, SnydersWorkedExamples) {
-    if (!test::hasSharedTestData()) GTEST_SKIP() << "no shared test data";
+    KALVOR_NEED_TESTDATA("projection/snyder/tm-worked-examples.tsv");
     std::ifstream file(test::sharedTestData() / "projection/snyder/tm-worked-examples.tsv");
-    if (!file) GTEST_SKIP() << "tm-worked-examples.tsv is absent";
 
     // key=value pairs of a column, with the number of decimals each value was printed with.
     struct Value {

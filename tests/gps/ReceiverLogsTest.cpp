@@ -94,6 +94,7 @@ std::vector<fs::path> gpsdLogs() {
 }
 
 TEST(ReceiverLogs, FinalPositionAgreesWithGpsd) {
+    KALVOR_NEED_TESTDATA("nmea/gpsd");
     const auto logs = gpsdLogs();
     if (logs.empty()) GTEST_SKIP() << "gpsd logs are not installed";
     int compared = 0;
@@ -119,6 +120,7 @@ TEST(ReceiverLogs, FinalPositionAgreesWithGpsd) {
 // gpsd shows an unknown elevation, azimuth or SNR as 0, and renumbers satellites of systems
 // other than GPS, GLONASS and QZSS (BeiDou 201 becomes 401); those are compared by count only.
 TEST(ReceiverLogs, SatelliteTableAgreesWithGpsd) {
+    KALVOR_NEED_TESTDATA("nmea/gpsd");
     const auto logs = gpsdLogs();
     if (logs.empty()) GTEST_SKIP() << "gpsd logs are not installed";
     const std::regex satellite(
@@ -157,6 +159,7 @@ TEST(ReceiverLogs, SatelliteTableAgreesWithGpsd) {
 }
 
 TEST(ReceiverLogs, WholeLogsWithAndWithoutChecksumsParseWithoutFault) {
+    KALVOR_NEED_TESTDATA("nmea/gpsd");
     const auto logs = gpsdLogs();
     if (logs.empty()) GTEST_SKIP() << "gpsd logs are not installed";
     for (bool check : {true, false}) {
@@ -178,6 +181,8 @@ TEST(ReceiverLogs, WholeLogsWithAndWithoutChecksumsParseWithoutFault) {
 // pynmea2's sentences: the checksum status column, and the outcomes its tests assert except
 // the ones marked as that library's own choice.
 TEST(ReceiverLogs, PynmeaSentencesMeetTheirExpectations) {
+    KALVOR_NEED_TESTDATA("nmea/pynmea2/sentences.tsv");
+    KALVOR_NEED_TESTDATA("nmea/pynmea2/expected.tsv");
     const auto folder = test::sharedTestData() / "nmea" / "pynmea2";
     const auto sentences = splitLines(test::readFile(folder / "sentences.tsv"));
     const auto expected = splitLines(test::readFile(folder / "expected.tsv"));
