@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/CardDelegate.h"
 
+#include "directory/cards/CardMarkup.h"
 #include "directory/ui/CardIcons.h"
-#include "directory/ui/CardMarkup.h"
 #include "directory/ui/FirmListModel.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/CardIcons.h"
 
-#include "directory/ui/CardMarkup.h"
+#include "directory/cards/CardMarkup.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/CardDetails.h"
+#include "directory/cards/CardDetails.h"
 
 #include "directory/SqlQuote.h"
 

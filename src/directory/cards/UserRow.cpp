@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/UserRow.h"
+#include "directory/cards/UserRow.h"
 
 namespace kalvor::firmlist {
 

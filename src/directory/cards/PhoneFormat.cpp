@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/PhoneFormat.h"
+#include "directory/cards/PhoneFormat.h"
 
 #include <algorithm>
 

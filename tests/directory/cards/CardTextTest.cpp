@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "TempDir.h"
-#include "directory/ui/CardDetails.h"
-#include "directory/ui/CardLinks.h"
-#include "directory/ui/CardMarkup.h"
-#include "directory/ui/ClipboardText.h"
-#include "directory/ui/PhoneFormat.h"
-#include "directory/ui/UserRow.h"
+#include "directory/cards/CardDetails.h"
+#include "directory/cards/CardLinks.h"
+#include "directory/cards/CardMarkup.h"
+#include "directory/cards/ClipboardText.h"
+#include "directory/cards/PhoneFormat.h"
+#include "directory/cards/UserRow.h"
 #include "platform/Cp1251.h"
 #include "support/directory/DirectoryFixture.h"
 

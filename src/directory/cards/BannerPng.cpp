@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/BannerPng.h"
+#include "directory/cards/BannerPng.h"
 
 #include <csetjmp>
 #include <cstring>

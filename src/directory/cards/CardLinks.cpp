@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/CardLinks.h"
+#include "directory/cards/CardLinks.h"
 
 #include "platform/Cp1251.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/CardMarkup.h"
+#include "directory/cards/CardMarkup.h"
 
-#include "directory/ui/CardLinks.h"
-#include "directory/ui/PhoneFormat.h"
+#include "directory/cards/CardLinks.h"
+#include "directory/cards/PhoneFormat.h"
 #include "platform/Cp1251.h"
 
 namespace kalvor::firmlist {

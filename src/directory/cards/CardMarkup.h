@@ -7,7 +7,7 @@
 // Pictures are named "icon:N" (N an index of kCardIcon...) and "Banner_" + card number; the
 // widget that draws the card supplies them.
 #include "directory/ContactRecord.h"
-#include "directory/ui/CardDetails.h"
+#include "directory/cards/CardDetails.h"
 
 #include <string>
 #include <string_view>

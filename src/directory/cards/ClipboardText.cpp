@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "directory/ui/ClipboardText.h"
+#include "directory/cards/ClipboardText.h"
 
 #include <string_view>
 
