@@ -24,3 +24,11 @@ std::string fromQString(const QString& text) {
 }
 
 } // namespace kalvor::cp1251
+
+namespace kalvor {
+
+QString u8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace kalvor

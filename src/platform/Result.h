@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Errors as values at module boundaries: a reader returns either its value or an Error with
-// a code the caller can test and a message the user can be shown.
+// a code the caller can test and a message the user can be shown. A result must be looked
+// at: a caller that drops one on purpose writes (void) and says why.
 #include <string>
 #include <utility>
 #include <variant>
@@ -13,7 +14,7 @@ struct Error {
     std::string message; // UTF-8, for people
 };
 
-template <class T> class Result {
+template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {}

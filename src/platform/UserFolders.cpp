@@ -31,11 +31,15 @@ std::filesystem::path xdgRuntimeDir() {
     return fromEnv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path());
 }
 
-std::filesystem::path makeSettingsFolder(std::string_view dataSetFolderName) {
+std::filesystem::path settingsFolderPath(std::string_view dataSetFolderName) {
     std::string name(dataSetFolderName);
     while (!name.empty() && (name.back() == '/' || name.back() == '\\'))
         name.pop_back();
-    auto folder = xdgDataHome() / "Kalvor" / name;
+    return xdgDataHome() / "Kalvor" / name;
+}
+
+std::filesystem::path makeSettingsFolder(std::string_view dataSetFolderName) {
+    auto folder = settingsFolderPath(dataSetFolderName);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder)) return {};

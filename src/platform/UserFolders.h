@@ -11,6 +11,9 @@ std::filesystem::path xdgDataHome();   // $XDG_DATA_HOME or ~/.local/share
 std::filesystem::path xdgConfigHome(); // $XDG_CONFIG_HOME or ~/.config
 std::filesystem::path xdgRuntimeDir(); // $XDG_RUNTIME_DIR or the temporary folder
 
+// The settings folder of an edition (trailing slashes of the name dropped); nothing is
+// created.
+std::filesystem::path settingsFolderPath(std::string_view dataSetFolderName);
 // Builds and creates the settings folder of an edition. Returns an empty path when it cannot
 // be created; per-user files are then resolved against the current folder.
 std::filesystem::path makeSettingsFolder(std::string_view dataSetFolderName);

@@ -19,7 +19,7 @@ int runInfo(const std::vector<std::string>& args) {
     std::string dataSetName(e.dataSetFolderName);
     while (!dataSetName.empty() && dataSetName.back() == '/')
         dataSetName.pop_back();
-    const auto settings = xdgDataHome() / "Kalvor" / dataSetName;
+    const auto settings = settingsFolderPath(e.dataSetFolderName);
 
     struct FileState {
         std::string name;
