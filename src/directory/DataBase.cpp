@@ -3,10 +3,39 @@
 
 #include "directory/DirectoryError.h"
 #include "directory/SqlQuote.h"
+#include "platform/Cp1251.h"
+
+#include <algorithm>
 
 namespace kalvor::directory {
 namespace {
+
 constexpr std::string_view kUserView = "SELECT UContacts.* FROM UContacts;";
+
+// Makes the user file hold the user table: a missing file is created with it, and so is a
+// database without it (an empty file, which an interrupted creation leaves behind, counts
+// as one). A file that is no SQLite database fails to be read here and stays as it is.
+Status ensureUserTable(const std::filesystem::path& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    auto user = SqliteConnection::open(path, OpenMode::Create);
+    if (!user) return user.error();
+    {
+        auto table = user->prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'UContacts'");
+        if (!table) return table.error();
+        auto found = table->step();
+        if (!found) return found.error();
+        if (*found) return Ok{};
+    }
+    if (auto made = user->execute(kCreateUserTable); !made) {
+        user->close();
+        if (!existed) std::filesystem::remove(path, ec);
+        return made.error();
+    }
+    return Ok{};
+}
+
 } // namespace
 
 TDataBase::TDataBase() = default;
@@ -42,16 +71,7 @@ Status TDataBase::attachUserDatabase(const std::filesystem::path& settingsFolder
     auto folder = std::filesystem::absolute(settingsFolder, ec);
     if (ec) return Error{ec.value(), ec.message()};
     auto path = folder / std::string(kUserFileName);
-    if (!std::filesystem::exists(path, ec)) {
-        auto created = SqliteConnection::open(path, OpenMode::Create);
-        if (!created) return created.error();
-        auto made = created->execute(kCreateUserTable);
-        if (!made) {
-            created->close();
-            std::filesystem::remove(path, ec);
-            return made.error();
-        }
-    }
+    if (auto ready = ensureUserTable(path); !ready) return ready;
     // The path is bound as a parameter, so quotes and other characters in it reach SQLite
     // as they are; it is absolute, so it is never taken for a "file:" address.
     {
@@ -61,7 +81,7 @@ Status TDataBase::attachUserDatabase(const std::filesystem::path& settingsFolder
         if (auto s = attach->step(); !s) return s.error();
     }
 
-    // A User.kmap without the user table (an empty file, say) is as good as none.
+    // The table may have gone since (another program instance); then there is no user data.
     auto hasTable = countRows(
         "SELECT name FROM UserDB.sqlite_master WHERE type = 'table' AND name = 'UContacts'");
     if (!hasTable || *hasTable == 0) {
@@ -107,6 +127,32 @@ std::int64_t TDataBase::rubricId(std::string_view rubricName) {
                   {quoteSql(rubricName)});
     if (!runQuery(BQuery, std::move(sql)) || BQuery.eof()) return -1;
     return BQuery.field(0).asInt();
+}
+
+Result<std::vector<std::string>> TDataBase::streetNames() {
+    TDataQuery streets("Streets");
+    if (auto s = runQuery(streets, "SELECT StreetName FROM Streets ORDER BY StreetName"); !s)
+        return s.error();
+    std::vector<std::string> names;
+    for (const auto& row : streets.rows())
+        if (row[0].asText() != "???") names.push_back(row[0].asText());
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return cp1251::compareNoCase(a, b) < 0;
+    });
+    return names;
+}
+
+Result<std::vector<std::string>> TDataBase::housesOf(std::string_view streetName) {
+    TDataQuery houses("Houses");
+    auto sql = formatSql(
+        "SELECT DISTINCT Addresses.House1 FROM Addresses, Streets WHERE (Addresses.Street1 = "
+        "Streets.StreetID) AND (Streets.StreetName = %s) ORDER BY Addresses.House1",
+        {quoteSql(streetName)});
+    if (auto s = runQuery(houses, std::move(sql)); !s) return s.error();
+    std::vector<std::string> items;
+    for (const auto& row : houses.rows())
+        items.push_back(row[0].asText());
+    return items;
 }
 
 Status TDataBase::runQuery(TDataQuery& query, std::string sql) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvor::directory {
 
@@ -29,10 +30,12 @@ public:
     TDataBase();
 
     // Closes any open connection, opens `cityKmap` (it must exist) and attaches
-    // settingsFolder/User.kmap, creating it with an empty UContacts when missing. A failure
-    // to create or attach the user database is swallowed: favourites and comments are then
-    // unavailable (userDatabaseAttached() is false) and everything else works. An empty
-    // settings folder opens the directory without a user database.
+    // settingsFolder/User.kmap, creating it with an empty UContacts when missing, and adding
+    // UContacts to a User.kmap that is an SQLite database without it (an empty file
+    // included). A failure to create or attach the user database is swallowed: favourites
+    // and comments are then unavailable (userDatabaseAttached() is false) and everything else
+    // works; a User.kmap that is no SQLite database is left untouched. An empty settings
+    // folder opens the directory without a user database.
     Status open(const std::filesystem::path& cityKmap, const std::filesystem::path& settingsFolder);
     void close();
     bool isOpen() const { return DBConnection.isOpen(); }
@@ -46,6 +49,13 @@ public:
     // The identifier of the rubric of exactly this name (bytes compared), or -1.
     std::int64_t rubricId(std::string_view rubricName);
 
+    // The names of the Streets table without the placeholder "???", ordered without regard
+    // to letter case (CP1251 rules; equal names keep the table's order).
+    Result<std::vector<std::string>> streetNames();
+    // The distinct first-address houses of the street of exactly this name, ordered as
+    // SQLite orders them; empty for an unknown street.
+    Result<std::vector<std::string>> housesOf(std::string_view streetName);
+
     // Assigns the text, opens the query and moves to its first row. A failure of a statement
     // that needs UContacts while the user database is not attached is reported with
     // kNoUserDatabase ("no favourites/comments available"), not as an empty result.
@@ -57,17 +67,17 @@ public:
     // "UPDATE UContacts SET UserFav = 0" through BQuery's connection; reopens UQuery.
     Status clearFavourites();
 
-    SqliteConnection DBConnection;
-    TDataQuery RQuery{"RQuery"};
-    TDataQuery CQuery{"CQuery"};
-    TDataQuery BQuery{"BQuery"};
-    TDataQuery AQuery{"AQuery"};
-    TDataQuery SQuery{"SQuery"};
-    TDataQuery RubricQuery{"RubricQuery"};
-    TDataQuery PhoneQuery{"PhoneQuery"};
-    TDataQuery BanQuery{"BanQuery"};
-    TDataQuery UQuery{"UQuery"};
-    TSQLUndoRedo SQLUndoRedo;
+    SqliteConnection DBConnection;         // City.kmap, with User.kmap attached as UserDB
+    TDataQuery RQuery{"RQuery"};           // the current list (text: the last search statement)
+    TDataQuery CQuery{"CQuery"};           // a refinement's matches in the current list
+    TDataQuery BQuery{"BQuery"};           // one-off look-ups and counts; clearing favourites
+    TDataQuery AQuery{"AQuery"};           // addresses of a rubric's organisations (markers)
+    TDataQuery SQuery{"SQuery"};           // addresses of one organisation (a card)
+    TDataQuery RubricQuery{"RubricQuery"}; // rubrics of one address (a card)
+    TDataQuery PhoneQuery{"PhoneQuery"};   // phones of one address (a card)
+    TDataQuery BanQuery{"BanQuery"};       // banner rows
+    TDataQuery UQuery{"UQuery"};           // the user table, reopened after every write
+    TSQLUndoRedo SQLUndoRedo;              // the search history
 
 private:
     Status attachUserDatabase(const std::filesystem::path& settingsFolder);

@@ -83,6 +83,9 @@ Status TOrgSearch::runListStatement(const std::string& statement, bool record) {
     if (auto s = db_.runQuery(fresh, statement); !s) return s;
     db_.RQuery = std::move(fresh);
     ++listRuns_;
+    // The panel belongs to the list it described; the combined search shows it again when
+    // this list is empty too.
+    hideNothingFound();
     fillList();
     currentStatement_ = statement;
     if (record) {
@@ -99,8 +102,7 @@ Status TOrgSearch::search(std::string title, std::string statement) {
     return runListStatement(statement, true);
 }
 
-Status TOrgSearch::searchByRubric(const std::string& rubric, int mode) {
-    auto m = matchModeFromInt(mode);
+Status TOrgSearch::searchByRubric(const std::string& rubric, MatchMode m) {
     if (auto s = search(cp("Рубрика: ") + rubric, sql::rubricSearch(m, rubric)); !s) return s;
     if (m == MatchMode::Exact) return placeRubricMarkers(rubric);
     return Ok{};
@@ -134,33 +136,32 @@ Status TOrgSearch::placeRubricMarkers(const std::string& rubric) {
     return Ok{};
 }
 
-Status TOrgSearch::searchByName(const std::string& text, int mode) {
-    return search(cp("Название: ") + text, sql::nameSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchByName(const std::string& text, MatchMode m) {
+    return search(cp("Название: ") + text, sql::nameSearch(m, text));
 }
 
-Status TOrgSearch::searchByEMail(const std::string& text, int mode) {
-    return search(cp("E-Mail: ") + text, sql::emailSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchByEMail(const std::string& text, MatchMode m) {
+    return search(cp("E-Mail: ") + text, sql::emailSearch(m, text));
 }
 
-Status TOrgSearch::searchByPhone(const std::string& text, int mode) {
-    return search(cp("Телефон: ") + text, sql::phoneSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchByPhone(const std::string& text, MatchMode m) {
+    return search(cp("Телефон: ") + text, sql::phoneSearch(m, text));
 }
 
-Status TOrgSearch::searchByIcq(const std::string& text, int mode) {
-    return search(cp("ICQ: ") + text, sql::icqSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchByIcq(const std::string& text, MatchMode m) {
+    return search(cp("ICQ: ") + text, sql::icqSearch(m, text));
 }
 
-Status TOrgSearch::searchBySite(const std::string& text, int mode) {
-    return search(cp("Сайт: ") + text, sql::siteSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchBySite(const std::string& text, MatchMode m) {
+    return search(cp("Сайт: ") + text, sql::siteSearch(m, text));
 }
 
-Status TOrgSearch::searchByComment(const std::string& text, int mode) {
-    return search(cp("Комментарий: ") + text, sql::commentSearch(matchModeFromInt(mode), text));
+Status TOrgSearch::searchByComment(const std::string& text, MatchMode m) {
+    return search(cp("Комментарий: ") + text, sql::commentSearch(m, text));
 }
 
 Status TOrgSearch::searchByAddress(const std::string& streetText, const std::string& houseText,
-                                   int mode) {
-    auto m = matchModeFromInt(mode);
+                                   MatchMode m) {
     std::string street = streetText, house = houseText, street2, house2;
     if (streetText.find('$') != std::string::npos) {
         std::tie(street, street2) = splitAlternatives(streetText);
@@ -201,26 +202,25 @@ Status TOrgSearch::showStartList() {
 
 Status TOrgSearch::runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan,
                              MatchMode m) {
-    int mode = static_cast<int>(m);
     switch (c) {
     case Criterion::Name:
-        return searchByName(k.name, mode);
+        return searchByName(k.name, m);
     case Criterion::Rubric:
-        return searchByRubric(k.rubric, 0);
+        return searchByRubric(k.rubric, MatchMode::Exact);
     case Criterion::Street:
     case Criterion::House:
     case Criterion::Address:
-        return searchByAddress(k.street, k.house, 1);
+        return searchByAddress(k.street, k.house, MatchMode::Contains);
     case Criterion::Phone:
-        return searchByPhone(plan.phone, mode);
+        return searchByPhone(plan.phone, m);
     case Criterion::EMail:
-        return searchByEMail(k.email, mode);
+        return searchByEMail(k.email, m);
     case Criterion::Site:
-        return searchBySite(k.site, mode);
+        return searchBySite(k.site, m);
     case Criterion::Icq:
-        return searchByIcq(k.icq, mode);
+        return searchByIcq(k.icq, m);
     case Criterion::Comment:
-        return searchByComment(k.comment, mode);
+        return searchByComment(k.comment, m);
     case Criterion::WithinList:
         rerunGuard_ = true;
         db_.RQuery.first();
@@ -275,6 +275,8 @@ Status TOrgSearch::refine(const std::string& statement) {
     std::vector<int> moved;
     for (std::size_t i = 0; i < list_.size(); ++i) {
         std::int64_t id = list_[i].contactId;
+        // Only this refinement's matches carry the mark: earlier marks are cleared.
+        list_[i].filtered = false;
         if (id == lastFound || id == lastNotFound) continue;
         if (inResult.count(id)) {
             lastFound = id;

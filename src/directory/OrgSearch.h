@@ -23,8 +23,8 @@ namespace kalvor::directory {
 // The history keeps the current list and this many steps back.
 inline constexpr int kSearchHistoryDepth = 200;
 
-// One row of the list as shown: its row in RQuery, its organisation, whether a refinement
-// marked it.
+// One row of the list as shown: its row in RQuery, its organisation, whether the last
+// refinement marked it (a refinement marks exactly its own matches).
 struct ListEntry {
     int row = 0;
     std::int64_t contactId = 0;
@@ -40,16 +40,16 @@ public:
     TOrgSearch& operator=(const TOrgSearch&) = delete;
     ~TOrgSearch();
 
-    // Single-criterion searches; `mode` is 0 exact, 1 contains, 2 starts with.
-    Status searchByRubric(const std::string& rubric, int mode);
-    Status searchByName(const std::string& text, int mode);
+    // Single-criterion searches; an exact rubric search also places the rubric markers.
+    Status searchByRubric(const std::string& rubric, MatchMode mode);
+    Status searchByName(const std::string& text, MatchMode mode);
     // Either text may hold two alternatives separated by "$".
-    Status searchByAddress(const std::string& street, const std::string& house, int mode);
-    Status searchByEMail(const std::string& text, int mode);
-    Status searchByPhone(const std::string& text, int mode);
-    Status searchByIcq(const std::string& text, int mode);
-    Status searchBySite(const std::string& text, int mode);
-    Status searchByComment(const std::string& text, int mode);
+    Status searchByAddress(const std::string& street, const std::string& house, MatchMode mode);
+    Status searchByEMail(const std::string& text, MatchMode mode);
+    Status searchByPhone(const std::string& text, MatchMode mode);
+    Status searchByIcq(const std::string& text, MatchMode mode);
+    Status searchBySite(const std::string& text, MatchMode mode);
+    Status searchByComment(const std::string& text, MatchMode mode);
     Status showOrganisation(std::int64_t contactId);
     Status showFavourites();
     Status showStartList();
@@ -79,7 +79,8 @@ public:
     // How many statements have actually been run into the current list.
     int listRuns() const { return listRuns_; }
 
-    // Hides the nothing-found panel (its "clear the criteria" button).
+    // Hides the nothing-found panel (its "clear the criteria" button). Every list statement
+    // that runs hides it as well.
     void hideNothingFound();
 
     TDataBase& database() { return db_; }

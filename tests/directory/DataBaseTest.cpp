@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 using namespace kalvor::directory;
@@ -190,12 +191,75 @@ TEST_F(DataBaseTest, WithoutUserDatabaseFavouritesReportUnavailable) {
     EXPECT_EQ(db.RQuery.recordCount(), 5);
 }
 
-TEST_F(DataBaseTest, UserFileWithoutTheTableCountsAsNoUserDatabase) {
-    std::ofstream(settings / "User.kmap").close(); // an empty file
+// What an earlier run, an interrupted creation or another program left as User.kmap.
+struct UserFileCase {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make; // nullptr: no file
+    bool favourites;
+};
+
+void runSql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(raw);
+}
+
+TEST_F(DataBaseTest, UserFileStatesDecideWhetherFavouritesWork) {
+    const UserFileCase cases[] = {
+        {"missing", nullptr, true},
+        {"empty", [](const auto& f) { std::ofstream(f).close(); }, true},
+        {"database without tables", [](const auto& f) { runSql(f, "PRAGMA user_version = 7"); },
+         true},
+        {"another table", [](const auto& f) { runSql(f, "CREATE TABLE Notes (Text VARCHAR(20))"); },
+         true},
+        {"no database", [](const auto& f) { std::ofstream(f) << std::string(3000, 'x'); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const auto user = folder / "User.kmap";
+        if (c.make) c.make(user);
+        const std::string before = c.make ? kalvor::test::readFile(user) : "";
+        TDataBase db;
+        ASSERT_TRUE(db.open(city, folder.path()));
+        EXPECT_EQ(db.userDatabaseAttached(), c.favourites);
+        EXPECT_EQ(bool(db.setFavourite(2, true)), c.favourites);
+        if (c.favourites) {
+            EXPECT_EQ(userTableSql(user), std::string(kCreateUserTable));
+            EXPECT_EQ(userRows(db, 2), 1);
+        } else {
+            EXPECT_EQ(kalvor::test::readFile(user), before); // left as it was
+        }
+    }
+    // A table another program put beside ours survives.
+    TempDir folder;
+    runSql(folder / "User.kmap", "CREATE TABLE Notes (Text VARCHAR(20)); INSERT INTO Notes "
+                                 "VALUES ('kept')");
     TDataBase db;
-    ASSERT_TRUE(db.open(city, settings));
-    EXPECT_FALSE(db.userDatabaseAttached());
-    EXPECT_EQ(db.setFavourite(1, true).error().code, kNoUserDatabase);
+    ASSERT_TRUE(db.open(city, folder.path()));
+    ASSERT_TRUE(db.runQuery(db.BQuery, "SELECT Text FROM UserDB.Notes"));
+    EXPECT_EQ(db.BQuery.field(0).asText(), "kept");
+}
+
+TEST_F(DataBaseTest, StreetNamesIgnoreLetterCaseAndHousesFollowTheirStreet) {
+    auto data = kalvor::test::fiveOrganisations();
+    data.streets.push_back({4, cp("абрикосовая")});
+    data.streets.push_back({5, cp("Бульвар д'Артаньяна")});
+    data.streets.push_back({6, "???"});
+    data.addresses.push_back({52, 5, 5, "3", ""});
+    data.addresses.push_back({53, 4, 5, "1", ""});
+    TempDir other;
+    auto otherCity = kalvor::test::writeCityKmap(other.path(), data);
+    TDataBase db;
+    ASSERT_TRUE(db.open(otherCity, settings));
+    auto streets = db.streetNames();
+    ASSERT_TRUE(streets);
+    EXPECT_EQ(*streets, (std::vector<std::string>{cp("абрикосовая"), cp("Бульвар д'Артаньяна"),
+                                                  cp("Ленина"), cp("Мира"), cp("Садовая")}));
+    EXPECT_EQ(*db.housesOf(cp("Бульвар д'Артаньяна")), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(*db.housesOf(cp("Ленина")), (std::vector<std::string>{"10"}));
+    EXPECT_TRUE(db.housesOf(cp("Нет такой"))->empty());
 }
 
 TEST_F(DataBaseTest, DeletedUserDatabaseIsCreatedEmptyOnTheNextRun) {

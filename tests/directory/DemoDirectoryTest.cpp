@@ -143,7 +143,8 @@ TEST(DemoDirectory, IsDeterministicAndSearchable) {
     kalvor::directory::TOrgSearch search(db);
     ASSERT_TRUE(search.showStartList());
     EXPECT_GT(search.list().size(), 0u);
-    ASSERT_TRUE(search.searchByAddress(fromUtf8("Садовая ул."), "", 0));
+    ASSERT_TRUE(
+        search.searchByAddress(fromUtf8("Садовая ул."), "", kalvor::directory::MatchMode::Exact));
     EXPECT_GT(search.list().size(), 0u);
 }
 

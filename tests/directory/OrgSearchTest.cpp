@@ -57,66 +57,72 @@ protected:
 
 struct NameCase {
     const char* text;
-    int mode;
+    MatchMode mode;
     Ids expected;
 };
 
+constexpr auto kExact = MatchMode::Exact;
+constexpr auto kContains = MatchMode::Contains;
+constexpr auto kStartsWith = MatchMode::StartsWith;
+
 TEST_F(OrgSearchTest, NameSearchModesAndLetterCase) {
     const NameCase cases[] = {
-        {"Луна", 1, {1}},      {"Лира", 1, {2}}, // not every four Cyrillic letters
-        {"луна", 1, {}},                         // Cyrillic in another case finds nothing
-        {"Л", 1, {1, 2}},                        // priority first
-        {"Аптека", 2, {3, 1}},                   // equal priority: by name
-        {"Кафе Лира", 0, {2}}, {"Кафе", 0, {}},
+        {"Луна", kContains, {1}},
+        {"Лира", kContains, {2}},        // not every four Cyrillic letters
+        {"луна", kContains, {}},         // Cyrillic in another case finds nothing
+        {"Л", kContains, {1, 2}},        // priority first
+        {"Аптека", kStartsWith, {3, 1}}, // equal priority: by name
+        {"Кафе Лира", kExact, {2}},
+        {"Кафе", kExact, {}},
     };
     for (const auto& k : cases) {
         ASSERT_TRUE(search->searchByName(cp(k.text), k.mode));
-        EXPECT_EQ(ids(), k.expected) << k.text << " mode " << k.mode;
+        EXPECT_EQ(ids(), k.expected) << k.text << " mode " << static_cast<int>(k.mode);
     }
     EXPECT_EQ(title(), "Название: Кафе");
 }
 
 TEST_F(OrgSearchTest, LatinTextIsFoundInAnotherCase) {
-    ASSERT_TRUE(search->searchByEMail("LIRA@cafe", 1));
+    ASSERT_TRUE(search->searchByEMail("LIRA@cafe", kContains));
     EXPECT_EQ(ids(), Ids{2});
     EXPECT_EQ(title(), "E-Mail: LIRA@cafe");
-    ASSERT_TRUE(search->searchBySite("SKAZKA", 1));
+    ASSERT_TRUE(search->searchBySite("SKAZKA", kContains));
     EXPECT_EQ(ids(), Ids{4});
 }
 
 TEST_F(OrgSearchTest, ListRunFillsCaptionAndOpensTheOnlyCard) {
-    ASSERT_TRUE(search->searchByPhone("2345678", 0));
+    ASSERT_TRUE(search->searchByPhone("2345678", kExact));
     EXPECT_EQ(ids(), Ids{1});
     EXPECT_EQ(toUtf8(search->countCaption()), "Найдено: 1");
     EXPECT_EQ(view.openedCards, std::vector<int>{0});
-    ASSERT_TRUE(search->searchByPhone("2", 1));
+    ASSERT_TRUE(search->searchByPhone("2", kContains));
     EXPECT_EQ(toUtf8(search->countCaption()), "Найдено: 4");
 }
 
 TEST_F(OrgSearchTest, TwoAddressSearchFindsEitherAlternative) {
-    ASSERT_TRUE(search->searchByAddress(cp("Ленина $ Садовая"), cp("10$ 7А"), 1));
+    ASSERT_TRUE(search->searchByAddress(cp("Ленина $ Садовая"), cp("10$ 7А"), kContains));
     EXPECT_EQ(ids(), (Ids{3, 1, 4}));
     EXPECT_EQ(title(), "Адрес: Ленина, 10");
     // A single house number: only the first street with that number.
-    ASSERT_TRUE(search->searchByAddress(cp("Ленина$Садовая"), cp("7А"), 1));
+    ASSERT_TRUE(search->searchByAddress(cp("Ленина$Садовая"), cp("7А"), kContains));
     EXPECT_EQ(ids(), Ids{});
-    ASSERT_TRUE(search->searchByAddress(cp("Ленина$Садовая"), "10", 1));
+    ASSERT_TRUE(search->searchByAddress(cp("Ленина$Садовая"), "10", kContains));
     EXPECT_EQ(ids(), (Ids{3, 1}));
 }
 
 TEST_F(OrgSearchTest, AddressSearchTitles) {
-    ASSERT_TRUE(search->searchByAddress(cp("Мира"), "", 0));
+    ASSERT_TRUE(search->searchByAddress(cp("Мира"), "", kExact));
     EXPECT_EQ(ids(), (Ids{2, 5}));
     EXPECT_EQ(title(), "Улица: Мира");
-    ASSERT_TRUE(search->searchByAddress("", cp("7а"), 1)); // Cyrillic letter case counts
+    ASSERT_TRUE(search->searchByAddress("", cp("7а"), kContains)); // Cyrillic letter case counts
     EXPECT_EQ(ids(), Ids{});
     EXPECT_EQ(title(), "Дом: 7а");
-    ASSERT_TRUE(search->searchByAddress("", "", 1));
+    ASSERT_TRUE(search->searchByAddress("", "", kContains));
     EXPECT_EQ(title(), "Дом: 7а");
 }
 
 TEST_F(OrgSearchTest, ExactRubricSearchPlacesMarkersOnTheMap) {
-    ASSERT_TRUE(search->searchByRubric(cp("Аптеки"), 0));
+    ASSERT_TRUE(search->searchByRubric(cp("Аптеки"), kExact));
     EXPECT_EQ(ids(), (Ids{3, 1}));
     EXPECT_EQ(title(), "Рубрика: Аптеки");
     EXPECT_EQ(search->currentRubricId(), 1);
@@ -133,9 +139,10 @@ TEST_F(OrgSearchTest, ExactRubricSearchPlacesMarkersOnTheMap) {
     EXPECT_EQ(search->markedContacts().size(), 3u);
 
     map.calls.clear();
-    ASSERT_TRUE(search->searchByRubric(cp("Апт"), 1)); // not exact: no markers
+    ASSERT_TRUE(search->searchByRubric(cp("Апт"), kContains)); // not exact: no markers
     EXPECT_EQ(ids(), (Ids{3, 1}));
-    ASSERT_TRUE(search->searchByRubric(cp("Нет такой"), 0)); // unknown: empty list, no markers
+    // An unknown rubric: an empty list, no markers.
+    ASSERT_TRUE(search->searchByRubric(cp("Нет такой"), kExact));
     EXPECT_EQ(ids(), Ids{});
     EXPECT_TRUE(map.calls.empty());
 }
@@ -145,7 +152,7 @@ TEST_F(OrgSearchTest, RubricNameWithAQuote) {
     data.rubrics.push_back({3, cp("Бюро д'Артаньяна"), "", ""});
     data.rubricLinks.push_back({3, 5, 51});
     open(data);
-    ASSERT_TRUE(search->searchByRubric(cp("Бюро д'Артаньяна"), 0));
+    ASSERT_TRUE(search->searchByRubric(cp("Бюро д'Артаньяна"), kExact));
     EXPECT_EQ(ids(), Ids{5});
     EXPECT_EQ(search->currentRubricId(), 3);
     EXPECT_EQ(map.markers.size(), 1u);
@@ -209,7 +216,7 @@ TEST_F(OrgSearchTest, CombinedSingleCriteriaRunTheirOwnSearches) {
 }
 
 TEST_F(OrgSearchTest, CombinedTwoCriteriaKeepTheTitle) {
-    ASSERT_TRUE(search->searchByName(cp("Луна"), 1));
+    ASSERT_TRUE(search->searchByName(cp("Луна"), kContains));
     SearchCriteria k;
     k.rubric = cp("Аптеки");
     k.street = cp("Ленина");
@@ -256,7 +263,7 @@ TEST_F(OrgSearchTest, RefinementMarksAndRaisesTheMatchingOrganisations) {
          {"Фирма Альфа", "Салон Дельта", "Фирма Бета", "Салон Омега", "Фирма Гамма"})
         kalvor::test::addOrganisation(data, name);
     open(data);
-    ASSERT_TRUE(search->searchByName("", 1)); // all ten
+    ASSERT_TRUE(search->searchByName("", kContains)); // all ten
     ASSERT_EQ(search->list().size(), 10u);
     auto before = search->currentStatement();
     auto history = db.SQLUndoRedo.count();
@@ -294,12 +301,12 @@ TEST_F(OrgSearchTest, FailedStatementLeavesTheListAsItWas) {
     auto notAFolder = dir.write("plain-file", "x");
     ASSERT_TRUE(noUser.open(dir / "City.kmap", notAFolder));
     TOrgSearch s(noUser);
-    ASSERT_TRUE(s.searchByName(cp("Луна"), 1));
+    ASSERT_TRUE(s.searchByName(cp("Луна"), kContains));
     auto kept = s.currentStatement();
     auto fav = s.showFavourites();
     ASSERT_FALSE(fav);
     EXPECT_EQ(fav.error().code, kNoUserDatabase);
-    EXPECT_EQ(s.searchByComment("x", 1).error().code, kNoUserDatabase);
+    EXPECT_EQ(s.searchByComment("x", kContains).error().code, kNoUserDatabase);
     EXPECT_EQ(s.currentStatement(), kept);
     EXPECT_EQ(noUser.RQuery.recordCount(), 1);
     EXPECT_EQ(noUser.SQLUndoRedo.count(), 1);
@@ -307,11 +314,11 @@ TEST_F(OrgSearchTest, FailedStatementLeavesTheListAsItWas) {
 
 // Five searches, back and forward: stepping re-runs a statement without recording it.
 TEST_F(OrgSearchTest, HistoryStepsBackAndForwardOverFiveSearches) {
-    ASSERT_TRUE(search->searchByName(cp("Луна"), 1));
-    ASSERT_TRUE(search->searchByName(cp("Лира"), 1));
-    ASSERT_TRUE(search->searchByRubric(cp("Аптеки"), 1));
+    ASSERT_TRUE(search->searchByName(cp("Луна"), kContains));
+    ASSERT_TRUE(search->searchByName(cp("Лира"), kContains));
+    ASSERT_TRUE(search->searchByRubric(cp("Аптеки"), kContains));
     ASSERT_TRUE(search->showOrganisation(4));
-    ASSERT_TRUE(search->searchByAddress(cp("Мира"), "", 0));
+    ASSERT_TRUE(search->searchByAddress(cp("Мира"), "", kExact));
     auto& h = db.SQLUndoRedo;
     ASSERT_EQ(h.count(), 5);
     EXPECT_EQ(toUtf8(h.undoTitle()), "Маркер/баннер фирмы");
@@ -327,7 +334,7 @@ TEST_F(OrgSearchTest, HistoryStepsBackAndForwardOverFiveSearches) {
     h.redo();
     EXPECT_EQ(ids(), Ids{2});
     EXPECT_EQ(h.count(), 5);
-    ASSERT_TRUE(search->searchByName(cp("Сказка"), 1)); // drops the three ahead
+    ASSERT_TRUE(search->searchByName(cp("Сказка"), kContains)); // drops the three ahead
     EXPECT_EQ(h.count(), 3);
     EXPECT_FALSE(h.canRedo());
 }

@@ -22,7 +22,7 @@ using namespace kalvor::directory;
 std::filesystem::path settingsFolder(const std::vector<std::string>& args) {
     auto given = optionValue(args, "--settings");
     if (!given.empty()) return given;
-    return xdgDataHome() / "Kalvor" / std::string(editionInfo().dataSetFolderName);
+    return settingsFolderPath(editionInfo().dataSetFolderName);
 }
 
 std::string option(const std::vector<std::string>& args, const char* name) {
@@ -83,6 +83,7 @@ int runSearch(const std::vector<std::string>& args) {
         return 2;
     }
     int mode = modeText.empty() ? 1 : modeText[0] - '0';
+    const MatchMode m = matchModeFromInt(mode);
 
     SearchCriteria k;
     k.mode = mode;
@@ -119,21 +120,21 @@ int runSearch(const std::vector<std::string>& args) {
     } else if (given > 1 || hasFlag(args, "--panel")) {
         s = search.combinedSearch(k);
     } else if (!k.name.empty()) {
-        s = search.searchByName(k.name, mode);
+        s = search.searchByName(k.name, m);
     } else if (!k.rubric.empty()) {
-        s = search.searchByRubric(k.rubric, mode);
+        s = search.searchByRubric(k.rubric, m);
     } else if (!k.street.empty() || !k.house.empty()) {
-        s = search.searchByAddress(k.street, k.house, mode);
+        s = search.searchByAddress(k.street, k.house, m);
     } else if (!k.phone.empty()) {
-        s = search.searchByPhone(k.phone, mode);
+        s = search.searchByPhone(k.phone, m);
     } else if (!k.email.empty()) {
-        s = search.searchByEMail(k.email, mode);
+        s = search.searchByEMail(k.email, m);
     } else if (!k.site.empty()) {
-        s = search.searchBySite(k.site, mode);
+        s = search.searchBySite(k.site, m);
     } else if (!k.icq.empty()) {
-        s = search.searchByIcq(k.icq, mode);
+        s = search.searchByIcq(k.icq, m);
     } else {
-        s = search.searchByComment(k.comment, mode);
+        s = search.searchByComment(k.comment, m);
     }
     if (!s) {
         std::fprintf(stderr, "kalvor-cli search: %s\n", s.error().message.c_str());
