@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/CriteriaBar.h"
 
-#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,19 +14,11 @@
 namespace kalvor::directoryui {
 namespace {
 
-std::string cp(const QString& s) {
-    return cp1251::fromUtf8(s.toStdString());
-}
-
-QString uni(const std::string& cp1251Text) {
-    return QString::fromStdString(cp1251::toUtf8(cp1251Text));
-}
-
 QStringList uniList(const std::vector<std::string>& items) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(items.size()));
     for (const auto& i : items)
-        out << uni(i);
+        out << cp1251::toQString(i);
     return out;
 }
 
@@ -63,7 +55,7 @@ TCriteriaBar::TCriteriaBar(directory::TCriteriaPanel& panel, QWidget* parent)
     form->setContentsMargins(4, 4, 4, 4);
     form->setVerticalSpacing(3);
     form->addRow(QStringLiteral("Название"), makeEdit(Box::Name, "edName"));
-    edit(Box::Name)->setPlaceholderText(QString::fromUtf8(panel_.nameBoxPlaceholder().data()));
+    edit(Box::Name)->setPlaceholderText(u8(panel_.nameBoxPlaceholder()));
     form->addRow(QStringLiteral("Рубрика"), makeCombo(Box::Rubric, "cmbRubric"));
     form->addRow(QStringLiteral("Улица"), makeCombo(Box::Street, "cmbStreet"));
     form->addRow(QStringLiteral("Дом"), makeCombo(Box::House, "cmbHouse"));
@@ -93,7 +85,7 @@ TCriteriaBar::TCriteriaBar(directory::TCriteriaPanel& panel, QWidget* parent)
     for (Box b :
          {Box::Name, Box::Rubric, Box::Street, Box::House, Box::Phone, Box::Site, Box::EMail}) {
         auto hint = directory::TCriteriaPanel::hint(b);
-        if (!hint.empty()) edit(b)->setToolTip(QString::fromUtf8(hint.data(), hint.size()));
+        if (!hint.empty()) edit(b)->setToolTip(u8(hint));
     }
 }
 
@@ -132,8 +124,9 @@ QComboBox* TCriteriaBar::makeCombo(Box box, const char* name) {
     });
     connect(c, &QComboBox::textActivated, this, [this, box](const QString& item) {
         timer_.stop();
-        if (box == Box::Street) Q_EMIT streetChosen(QByteArray::fromStdString(cp(item)));
-        run(panel_.chooseItem(box, cp(item)));
+        if (box == Box::Street)
+            Q_EMIT streetChosen(QByteArray::fromStdString(cp1251::fromQString(item)));
+        run(panel_.chooseItem(box, cp1251::fromQString(item)));
         showPanelTexts();
     });
     return c;
@@ -153,8 +146,8 @@ QComboBox* TCriteriaBar::combo(Box box) const {
 }
 
 void TCriteriaBar::textEdited(Box box, const QString& text) {
-    bool restart = panel_.setText(box, cp(text));
-    QString shown = uni(panel_.text(box));
+    bool restart = panel_.setText(box, cp1251::fromQString(text));
+    QString shown = cp1251::toQString(panel_.text(box));
     if (shown != text) {
         // The panel dropped characters the box does not take.
         QLineEdit* e = edit(box);
@@ -165,7 +158,8 @@ void TCriteriaBar::textEdited(Box box, const QString& text) {
     if (box == Box::Rubric) Q_EMIT rubricTextChanged(QByteArray::fromStdString(panel_.text(box)));
     // A street typed out in full gets its houses as if it had been chosen from the list.
     if (int item = street_->findText(text, Qt::MatchFixedString); box == Box::Street && item >= 0)
-        Q_EMIT streetChosen(QByteArray::fromStdString(cp(street_->itemText(item))));
+        Q_EMIT streetChosen(
+            QByteArray::fromStdString(cp1251::fromQString(street_->itemText(item))));
     if (restart) timer_.start();
 }
 
@@ -193,7 +187,7 @@ void TCriteriaBar::showPanelTexts() {
     bool wasLocked = panel_.locked();
     panel_.setLocked(true);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
-        QString t = uni(panel_.text(static_cast<Box>(i)));
+        QString t = cp1251::toQString(panel_.text(static_cast<Box>(i)));
         if (edits_[i]->text() != t) edits_[i]->setText(t);
     }
     {

@@ -29,7 +29,10 @@ public:
     QLineEdit* edit(Box box) const { return edits_[static_cast<std::size_t>(box)]; }
     QComboBox* combo(Box box) const; // rubric, street, house; else nullptr
     QCheckBox* withinList() const { return withinList_; }
-    QTimer& searchTimer() { return timer_; }
+    // Drops a search the last change scheduled (a choice elsewhere replaces it).
+    void cancelPendingSearch() { timer_.stop(); }
+    bool searchPending() const { return timer_.isActive(); }
+    int searchDelayMs() const { return timer_.interval(); }
 
     // List items (CP1251): the panel and the combo boxes get them.
     void setRubricItems(const std::vector<std::string>& items);

@@ -2,13 +2,12 @@
 #include "directory/ui/DirectoryDesk.h"
 
 #include "directory/SearchView.h"
-#include "directory/SqlQuote.h"
+#include "directory/cards/CardLinks.h"
 #include "directory/rubrics/RubricList.h"
-#include "directory/ui/CardLinks.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
-#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
 
 #include <QComboBox>
@@ -23,17 +22,6 @@
 #include <algorithm>
 
 namespace kalvor::directoryui {
-namespace {
-
-QString uni(const std::string& cp1251Text) {
-    return QString::fromStdString(cp1251::toUtf8(cp1251Text));
-}
-
-std::string cp(const QString& s) {
-    return cp1251::fromUtf8(s.toStdString());
-}
-
-} // namespace
 
 // What the organisation search reports, shown on the desk's widgets.
 class TDirectoryDesk::View : public directory::SearchView {
@@ -50,15 +38,15 @@ public:
     }
     void openCard(int row) override { d_.cards_->setOpen(d_.cards_->cardOfRow(row), true); }
     void countCaptionChanged(const std::string& caption) override {
-        Q_EMIT d_.countCaptionChanged(uni(caption));
+        Q_EMIT d_.countCaptionChanged(cp1251::toQString(caption));
     }
     void titleChanged(const std::string& title) override {
-        d_.title_->setText(uni(title));
-        Q_EMIT d_.titleChanged(uni(title));
+        d_.title_->setText(cp1251::toQString(title));
+        Q_EMIT d_.titleChanged(cp1251::toQString(title));
     }
     void nothingFoundShown(const std::string& text, const std::string& query) override {
-        d_.nothingText_->setText(uni(text));
-        d_.nothingQuery_->setText(uni(query));
+        d_.nothingText_->setText(cp1251::toQString(text));
+        d_.nothingQuery_->setText(cp1251::toQString(query));
         d_.stack_->setCurrentWidget(d_.nothingFound_);
     }
     void nothingFoundHidden() override { d_.stack_->setCurrentWidget(d_.list_); }
@@ -67,7 +55,7 @@ public:
         d_.list_->scrollToTop();
     }
     void currentRubricChanged(const std::string& name, std::int64_t) override {
-        Q_EMIT d_.currentRubricChanged(uni(name));
+        Q_EMIT d_.currentRubricChanged(cp1251::toQString(name));
     }
 
 private:
@@ -189,20 +177,10 @@ QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem
         bar_->setRubricItems(*names);
     else
         problems << QString::fromStdString(names.error().message);
-    directory::TDataQuery streets("Streets");
-    if (auto s = db_.runQuery(streets, "SELECT StreetName FROM Streets ORDER BY StreetName"); s) {
-        std::vector<std::string> items;
-        for (const auto& row : streets.rows())
-            if (row[0].asText() != "???") items.push_back(row[0].asText());
-        // Sorted without regard to letter case, as the street list is.
-        std::stable_sort(items.begin(), items.end(),
-                         [](const std::string& a, const std::string& b) {
-                             return cp1251::compareNoCase(a, b) < 0;
-                         });
-        bar_->setStreetItems(items);
-    } else {
-        problems << QString::fromStdString(s.error().message);
-    }
+    if (auto streets = db_.streetNames())
+        bar_->setStreetItems(*streets);
+    else
+        problems << u8(streets.error().message);
     return problems;
 }
 
@@ -221,22 +199,15 @@ bool TDirectoryDesk::showRubricDropDown() {
 
 void TDirectoryDesk::chooseFromDropDown(const QByteArray& name) {
     dropDownFrame_->hide();
-    bar_->searchTimer().stop();
+    bar_->cancelPendingSearch();
     report(panel_->chooseItem(directory::TCriteriaPanel::Box::Rubric, name.toStdString()));
     bar_->showPanelTexts();
 }
 
 void TDirectoryDesk::fillHouses(const QByteArray& street) {
-    directory::TDataQuery houses("Houses");
-    auto sql = directory::formatSql(
-        "SELECT DISTINCT Addresses.House1 FROM Addresses, Streets WHERE (Addresses.Street1 = "
-        "Streets.StreetID) AND (Streets.StreetName = %s) ORDER BY Addresses.House1",
-        {directory::quoteSql(street.toStdString())});
-    std::vector<std::string> items;
-    if (auto s = db_.runQuery(houses, sql); s)
-        for (const auto& row : houses.rows())
-            items.push_back(row[0].asText());
-    bar_->setHouseItems(items);
+    // A failed look-up leaves the house list empty; the street box still works.
+    auto houses = db_.housesOf(street.toStdString());
+    bar_->setHouseItems(houses ? *houses : std::vector<std::string>{});
 }
 
 void TDirectoryDesk::report(const Status& status) {
@@ -254,10 +225,10 @@ void TDirectoryDesk::showFavourites() {
 }
 
 void TDirectoryDesk::rubricSearch(const std::string& rubric) {
-    bar_->searchTimer().stop();
+    bar_->cancelPendingSearch();
     panel_->resetCriteria();
     bar_->showPanelTexts();
-    report(search_->searchByRubric(rubric, 0));
+    report(search_->searchByRubric(rubric, directory::MatchMode::Exact));
 }
 
 void TDirectoryDesk::back() {
@@ -277,11 +248,11 @@ bool TDirectoryDesk::canForward() const {
 }
 
 QString TDirectoryDesk::backHint() const {
-    return uni(db_.SQLUndoRedo.undoHint());
+    return cp1251::toQString(db_.SQLUndoRedo.undoHint());
 }
 
 QString TDirectoryDesk::forwardHint() const {
-    return uni(db_.SQLUndoRedo.redoHint());
+    return cp1251::toQString(db_.SQLUndoRedo.redoHint());
 }
 
 void TDirectoryDesk::setFavouriteForCards(bool favourite, bool openOnly) {
@@ -313,7 +284,7 @@ void TDirectoryDesk::expandCards(bool open) {
 }
 
 void TDirectoryDesk::activateLink(const QString& href, int card) {
-    auto link = firmlist::splitLink(cp(href));
+    auto link = firmlist::splitLink(cp1251::fromQString(href));
     const std::string& scheme = link.scheme;
     auto open = [this](const QUrl& url) {
         if (links_)
@@ -326,7 +297,7 @@ void TDirectoryDesk::activateLink(const QString& href, int card) {
     } else if (scheme == "address" || scheme == "station") {
         auto where = firmlist::streetHouseOfLink(link.value);
         if (!links_) {
-            Q_EMIT statusMessage(uni(where.street + ", " + where.house));
+            Q_EMIT statusMessage(cp1251::toQString(where.street + ", " + where.house));
         } else if (scheme == "address") {
             links_->showAddress(where.street, where.house);
         } else {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/FirmList.h"
 
+#include "directory/cards/BannerPng.h"
+#include "directory/cards/ClipboardText.h"
 #include "directory/ui/CardDelegate.h"
-#include "directory/ui/ClipboardText.h"
+#include "platform/Cp1251Qt.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -32,8 +34,16 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setMouseTracking(true);
     showMessage = [this](const QString& text) {
-        QMessageBox::information(this, window()->windowTitle(), text);
+        // Modal to the window without a nested event loop: the list keeps painting behind it.
+        auto* box = new QMessageBox(QMessageBox::Information, window()->windowTitle(), text,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     };
+    // Banners are decoded while their cards paint: the message waits until painting is over.
+    connect(
+        &model_, &TFirmListModel::bannerUndecodable, this,
+        [this] { showMessage(u8(firmlist::kBadBannerMessage)); }, Qt::QueuedConnection);
 }
 
 QString TFirmList::linkAt(QPoint pos) const {
@@ -81,22 +91,25 @@ void TFirmList::resizeEvent(QResizeEvent* event) {
 void TFirmList::copyToClipboard(int card) {
     std::string text = card >= 0 && card < model_.count() ? model_.clipboardText(card) : "";
     if (text.empty()) {
-        showMessage(QString::fromUtf8(firmlist::kNothingToCopy));
+        showMessage(u8(firmlist::kNothingToCopy));
         return;
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QGuiApplication::clipboard()->setText(u8(text));
 }
 
 QList<QAction*> TFirmList::cardMenuActions(int card) {
     QList<QAction*> actions;
     if (card < 0 || card >= model_.count()) return actions;
+    // The list may be rebuilt while the menu is open (the search timer): the commands hold
+    // the organisation and find its card when they run.
+    const std::int64_t id = model_.contactId(card);
     bool favourite = model_.isFavourite(card);
     auto* fav = new QAction(favourite ? QStringLiteral("Удалить из избранного")
                                       : QStringLiteral("Добавить в избранное"),
                             this);
     fav->setObjectName(QStringLiteral("nFavourite"));
-    connect(fav, &QAction::triggered, this, [this, card, favourite] {
-        auto s = model_.setFavourite(card, !favourite);
+    connect(fav, &QAction::triggered, this, [this, id, favourite] {
+        auto s = model_.setFavouriteOf(id, !favourite);
         if (!s) Q_EMIT favouriteWriteFailed(QString::fromStdString(s.error().message));
     });
     auto* comment = new QAction(model_.hasComment(card) ? QStringLiteral("Изменить комментарий...")
@@ -107,7 +120,8 @@ QList<QAction*> TFirmList::cardMenuActions(int card) {
             [this] { showMessage(commentsUnavailableMessage()); });
     auto* copy = new QAction(QStringLiteral("Копировать в буфер"), this);
     copy->setObjectName(QStringLiteral("nCopy"));
-    connect(copy, &QAction::triggered, this, [this, card] { copyToClipboard(card); });
+    connect(copy, &QAction::triggered, this,
+            [this, id, card] { copyToClipboard(model_.cardOfContact(id, card)); });
     actions << fav << comment << copy;
     return actions;
 }

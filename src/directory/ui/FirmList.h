@@ -19,12 +19,15 @@ public:
     TFirmListModel& cards() { return model_; }
     // The link at a point of the viewport; empty when none.
     QString linkAt(QPoint viewportPos) const;
-    // "Копировать в буфер" for a card: the clipboard text, or the message when empty.
+    // "Копировать в буфер" for a card: the clipboard text, or the message when empty (also
+    // for a card the list does not hold).
     void copyToClipboard(int card);
-    // The card menu's commands for a card (-1: outside the cards, every command hidden).
+    // The card menu's commands for a card (-1: outside the cards, every command hidden). The
+    // commands act on the card's organisation, wherever the list holds it when they run.
     QList<QAction*> cardMenuActions(int card);
 
-    // How the list tells the user something (a message box unless replaced).
+    // How the list tells the user something (a message box unless replaced): copy and comment
+    // messages, and an undecodable banner (queued, once per card).
     std::function<void(const QString&)> showMessage;
 
 Q_SIGNALS:

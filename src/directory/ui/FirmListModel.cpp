@@ -2,11 +2,11 @@
 #include "directory/ui/FirmListModel.h"
 
 #include "directory/ContactRecord.h"
-#include "directory/ui/BannerPng.h"
-#include "directory/ui/CardDetails.h"
-#include "directory/ui/CardMarkup.h"
-#include "directory/ui/ClipboardText.h"
-#include "directory/ui/UserRow.h"
+#include "directory/cards/BannerPng.h"
+#include "directory/cards/CardDetails.h"
+#include "directory/cards/CardMarkup.h"
+#include "directory/cards/ClipboardText.h"
+#include "directory/cards/UserRow.h"
 
 #include <unordered_map>
 
@@ -90,6 +90,14 @@ int TFirmListModel::cardOfRow(int row) const {
     return -1;
 }
 
+int TFirmListModel::cardOfContact(std::int64_t contactId, int hint) const {
+    if (hint >= 0 && hint < count() && cards_[static_cast<std::size_t>(hint)].id == contactId)
+        return hint;
+    for (int i = 0; i < count(); ++i)
+        if (cards_[static_cast<std::size_t>(i)].id == contactId) return i;
+    return -1;
+}
+
 directory::ContactRecord TFirmListModel::contact(int card) const {
     return contactOfRow(db_, cards_.at(static_cast<std::size_t>(card)).row);
 }
@@ -111,8 +119,7 @@ QImage TFirmListModel::banner(int card) const {
                            QImage::Format_RGBA8888);
                 c.banner = img.copy();
             } else {
-                Q_EMIT const_cast<TFirmListModel*>(this)->problem(
-                    QString::fromUtf8(firmlist::kBadBannerMessage));
+                Q_EMIT const_cast<TFirmListModel*>(this)->bannerUndecodable(card);
             }
         }
     }
@@ -179,15 +186,17 @@ void TFirmListModel::changed(int card) {
 }
 
 Status TFirmListModel::setFavourite(int card, bool favourite) {
-    auto& c = cards_.at(static_cast<std::size_t>(card));
-    auto status = db_.setFavourite(c.id, favourite);
-    c.favourite = favourite;
+    return setFavouriteOf(cards_.at(static_cast<std::size_t>(card)).id, favourite);
+}
+
+Status TFirmListModel::setFavouriteOf(std::int64_t contactId, bool favourite) {
+    auto status = db_.setFavourite(contactId, favourite);
     // Every card of this organisation shows the new state.
     for (int i = 0; i < count(); ++i) {
-        auto& other = cards_[static_cast<std::size_t>(i)];
-        if (other.id != c.id) continue;
-        other.favourite = favourite;
-        other.head.reset();
+        auto& c = cards_[static_cast<std::size_t>(i)];
+        if (c.id != contactId) continue;
+        c.favourite = favourite;
+        c.head.reset();
         changed(i);
     }
     return status;

@@ -44,6 +44,9 @@ public:
     void setAllOpen(bool open);
     std::int64_t contactId(int card) const;
     int cardOfRow(int rqueryRow) const; // -1 when absent
+    // A card of the organisation: `hint` while that card still shows it, else its first card;
+    // -1 when the list has none (the list may have been rebuilt since `hint` was taken).
+    int cardOfContact(std::int64_t contactId, int hint = -1) const;
 
     // Head and body markup (UTF-8 HTML); the body is built on first use.
     const std::string& head(int card) const;
@@ -58,6 +61,8 @@ public:
     // Sets or clears the favourite of a card's organisation. The card shows the new state
     // whatever happens; a failed write is returned (the caller reports it).
     Status setFavourite(int card, bool favourite);
+    // The same by organisation, also when the list shows none of its cards.
+    Status setFavouriteOf(std::int64_t contactId, bool favourite);
     // Clears every favourite of the user table and of the cards.
     Status clearFavourites();
 
@@ -74,8 +79,10 @@ public:
 Q_SIGNALS:
     // A card was opened (its body is built).
     void cardOpened(int card);
-    // A card could not show its banner or body; the text is for the user.
+    // A card could not show its body; the text is for the user.
     void problem(const QString& message);
+    // A card's banner could not be decoded (emitted once per card, while the card paints).
+    void bannerUndecodable(int card);
 
 private:
     struct Card {

@@ -3,7 +3,7 @@
 
 #include "directory/rubrics/RubricFilter.h"
 #include "directory/ui/CardIcons.h"
-#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
 
 #include <QColor>
 
@@ -88,7 +88,7 @@ QVariant TRubricTreeModel::data(const QModelIndex& i, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return QString::fromStdString(cp1251::toUtf8(n->name));
+        return cp1251::toQString(n->name);
     case Qt::DecorationRole:
         return rubricIcon(data(i, ImageRole).toInt());
     case ImageRole: {

@@ -2,13 +2,13 @@
 #include "directory/ui/DirectoryDesk.h"
 #include "TempDir.h"
 #include "directory/SearchStatements.h"
+#include "directory/cards/CardLinks.h"
 #include "directory/rubrics/RubricList.h"
 #include "directory/rubrics/RubricTreeFile.h"
-#include "directory/ui/CardLinks.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
-#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
 #include "support/directory/DirectoryFixture.h"
 
 #include <QAction>
@@ -25,16 +25,14 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kalvor;
 using namespace kalvor::directoryui;
 using Box = directory::TCriteriaPanel::Box;
 using test::cp;
 
 namespace {
-
-QString uni(const std::string& cp1251Text) {
-    return QString::fromStdString(cp1251::toUtf8(cp1251Text));
-}
 
 // Types text the way a keyboard does (also letters that QTest cannot name as keys).
 void typeText(QWidget* w, const QString& text) {
@@ -101,9 +99,9 @@ TEST_F(Desk, TypingANameSearchesAfterTheTimerAndShowsTheCount) {
     ASSERT_EQ(cards().count(), 2); // the start list
     QSignalSpy caption(desk.get(), &TDirectoryDesk::countCaptionChanged);
     typeText(desk->criteriaBar()->edit(Box::Name), QStringLiteral("ка"));
-    EXPECT_TRUE(desk->criteriaBar()->searchTimer().isActive());
+    EXPECT_TRUE(desk->criteriaBar()->searchPending());
     EXPECT_EQ(cards().count(), 2); // nothing ran yet
-    EXPECT_EQ(desk->criteriaBar()->searchTimer().interval(),
+    EXPECT_EQ(desk->criteriaBar()->searchDelayMs(),
               std::max(1, QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2));
     ASSERT_TRUE(caption.wait(2000));
     EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3"));
@@ -116,7 +114,7 @@ TEST_F(Desk, EnterSearchesAtOnceAndAOneOrganisationListOpensItsCard) {
     auto* name = desk->criteriaBar()->edit(Box::Name);
     typeText(name, QStringLiteral("Луна"));
     QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_FALSE(desk->criteriaBar()->searchTimer().isActive());
+    EXPECT_FALSE(desk->criteriaBar()->searchPending());
     ASSERT_EQ(cards().count(), 1);
     EXPECT_TRUE(cards().isOpen(0));
     EXPECT_TRUE(cards().built(0));
@@ -157,6 +155,30 @@ TEST_F(Desk, NameBoxDropsWildcardCharactersAndNothingFoundShowsTheDescription) {
     EXPECT_TRUE(desk->nothingFoundPanel()->isVisibleTo(desk->firmSheet()));
     EXPECT_EQ(desk->nothingFoundPanel()->findChild<QLabel*>(QStringLiteral("lbQuery"))->text(),
               QStringLiteral("Вы искали организации, где в названии встречается \"Зебра\"."));
+}
+
+TEST_F(Desk, TheNothingFoundPanelGivesWayToEveryListShownAfterIt) {
+    auto* name = desk->criteriaBar()->edit(Box::Name);
+    auto panelShown = [&] { return desk->nothingFoundPanel()->isVisibleTo(desk->firmSheet()); };
+    auto nothingFound = [&] {
+        name->clear();
+        typeText(name, QStringLiteral("Зебра"));
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(panelShown());
+    };
+    ASSERT_TRUE(desk->search().searchByName(cp("Кафе"), directory::MatchMode::Contains));
+    nothingFound();
+    desk->back();
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(desk->search().nothingFoundVisible());
+    EXPECT_EQ(cards().count(), 1); // Кафе Лира again
+    desk->forward();               // the empty entry of the search that found nothing
+    EXPECT_FALSE(panelShown());
+
+    nothingFound();
+    Q_EMIT desk->criteriaBar()->findChild<QLabel*>(QStringLiteral("lbClear"))->linkActivated({});
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(desk->search().listTitle(), cp("Стартовый список"));
 }
 
 TEST_F(Desk, ClickingARubricRunsTheExactRubricSearch) {
@@ -237,6 +259,17 @@ TEST_F(Desk, RefinementMarksAndMovesTheMatchingCardsToTheTop) {
     EXPECT_FALSE(cards().data(cards().index(1), TFirmListModel::FilteredRole).toBool());
     EXPECT_NE(cards().head(0).find("icon:9"), std::string::npos);
     EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3 (1)"));
+
+    // A second refinement marks only its own matches.
+    bar->edit(Box::Name)->clear();
+    typeText(bar->edit(Box::Name), QStringLiteral("Аптека"));
+    QTest::keyClick(bar->edit(Box::Name), Qt::Key_Return);
+    EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 3 (2)"));
+    for (int i = 0; i < cards().count(); ++i) {
+        const bool marked = cards().contactId(i) != 4; // the two pharmacies, not Сказка
+        EXPECT_EQ(cards().data(cards().index(i), TFirmListModel::FilteredRole).toBool(), marked);
+        EXPECT_EQ(cards().head(i).find("icon:9") != std::string::npos, marked) << i;
+    }
 }
 
 TEST_F(Desk, ChoosingARubricEmptiesTheCriteriaAndUnticksSearchWithinTheList) {
@@ -300,7 +333,7 @@ struct RecordingLinks : CardLinkTarget {
 TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
     RecordingLinks links;
     desk->setLinkTarget(&links);
-    desk->search().showOrganisation(5); // one card: opens, and so does its article
+    ASSERT_TRUE(desk->search().showOrganisation(5)); // one card: opens, and so does its article
     // Opening the card opens its article in the background; the link opens it shown.
     ASSERT_EQ(links.calls, std::vector<std::string>{"article books.htm announced"});
     EXPECT_NE(cards().body(0).find("href=\"article:books.htm\""), std::string::npos);
@@ -329,7 +362,7 @@ TEST_F(Desk, CardLinksGoWhereTheirSchemeSays) {
 }
 
 TEST_F(Desk, CopyToClipboardTakesTheCardTextOrSaysThereIsNone) {
-    desk->search().showOrganisation(1);
+    ASSERT_TRUE(desk->search().showOrganisation(1));
     ASSERT_EQ(cards().count(), 1);
     desk->firmList()->copyToClipboard(0);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
@@ -340,7 +373,7 @@ TEST_F(Desk, CopyToClipboardTakesTheCardTextOrSaysThereIsNone) {
 }
 
 TEST_F(Desk, FavouritesFromTheCardMenuAndTheirCommands) {
-    desk->search().showOrganisation(3);
+    ASSERT_TRUE(desk->search().showOrganisation(3));
     auto actions = desk->firmList()->cardMenuActions(0);
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Добавить в избранное"));
@@ -355,7 +388,8 @@ TEST_F(Desk, FavouritesFromTheCardMenuAndTheirCommands) {
     EXPECT_TRUE(
         messages[0].startsWith(QStringLiteral("Данная функция временно заблокирована!\n\n")));
 
-    desk->search().searchByName(cp("Апт"), 1); // two cards, one opened below
+    // Two cards, one opened below.
+    ASSERT_TRUE(desk->search().searchByName(cp("Апт"), directory::MatchMode::Contains));
     ASSERT_EQ(cards().count(), 2);
     cards().setOpen(1, true);
     desk->setFavouriteForCards(true, true);
@@ -366,9 +400,47 @@ TEST_F(Desk, FavouritesFromTheCardMenuAndTheirCommands) {
     EXPECT_EQ(cards().count(), 0);
 }
 
+// The search timer may rebuild the list while the card menu is open.
+TEST_F(Desk, CardMenuCommandsActOnTheirOrganisationAfterTheListChanged) {
+    ASSERT_TRUE(desk->search().searchByName(cp("а"), directory::MatchMode::Contains));
+    const int card = cards().count() - 1;
+    ASSERT_GE(card, 2);
+    const std::int64_t id = cards().contactId(card);
+    auto actions = desk->firmList()->cardMenuActions(card);
+    // Smaller and in another order: the organisation now holds the first card.
+    ASSERT_TRUE(desk->search().showOrganisation(id));
+    ASSERT_EQ(cards().count(), 1);
+    actions[0]->trigger(); // "Добавить в избранное"
+    actions[2]->trigger(); // "Копировать в буфер"
+    qDeleteAll(actions);
+    EXPECT_TRUE(cards().isFavourite(0));
+    const auto name = cards().contact(0).name;
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(cp1251::toQString(name)));
+
+    // Gone from the list: the favourite still goes to that organisation, nothing is copied.
+    ASSERT_TRUE(desk->search().searchByName(cp("а"), directory::MatchMode::Contains));
+    const int other = cards().cardOfContact(id) == 0 ? 1 : 0;
+    actions = desk->firmList()->cardMenuActions(other);
+    const std::int64_t otherId = cards().contactId(other);
+    ASSERT_TRUE(desk->search().showOrganisation(id));
+    actions[0]->trigger();
+    actions[2]->trigger();
+    qDeleteAll(actions);
+    EXPECT_EQ(messages.count(QStringLiteral("Отсутствует информация для копирования в буфер "
+                                            "обмена!")),
+              1);
+    desk->showFavourites();
+    std::vector<std::int64_t> favourites;
+    for (int i = 0; i < cards().count(); ++i)
+        favourites.push_back(cards().contactId(i));
+    std::sort(favourites.begin(), favourites.end());
+    EXPECT_EQ(favourites,
+              (std::vector<std::int64_t>{std::min(id, otherId), std::max(id, otherId)}));
+}
+
 TEST_F(Desk, FavouritesSurviveANewSessionOnTheSameSettingsFolder) {
-    desk->search().showOrganisation(4);
-    cards().setFavourite(0, true);
+    ASSERT_TRUE(desk->search().showOrganisation(4));
+    ASSERT_TRUE(cards().setFavourite(0, true));
     open(dir.path()); // a new data module and desk, as after a restart
     desk->showFavourites();
     ASSERT_EQ(cards().count(), 1);
@@ -379,7 +451,7 @@ TEST_F(Desk, FavouritesSurviveANewSessionOnTheSameSettingsFolder) {
 TEST_F(Desk, AFailedFavouritesWriteIsReportedAndTheCardStillShowsIt) {
     open({}); // no user database
     QSignalSpy status(desk.get(), &TDirectoryDesk::statusMessage);
-    desk->search().showOrganisation(2);
+    ASSERT_TRUE(desk->search().showOrganisation(2));
     auto actions = desk->firmList()->cardMenuActions(0);
     actions[0]->trigger();
     qDeleteAll(actions);
@@ -389,7 +461,7 @@ TEST_F(Desk, AFailedFavouritesWriteIsReportedAndTheCardStillShowsIt) {
 }
 
 TEST_F(Desk, CardsAlternateColoursAndShowMarkedOrganisations) {
-    desk->search().searchByName(cp("а"), 1);
+    ASSERT_TRUE(desk->search().searchByName(cp("а"), directory::MatchMode::Contains));
     ASSERT_GE(cards().count(), 3);
     for (int i = 0; i < cards().count(); ++i) {
         QColor expected = cards().contactId(i) == 1 ? QColor(241, 159, 69)
@@ -399,10 +471,16 @@ TEST_F(Desk, CardsAlternateColoursAndShowMarkedOrganisations) {
     }
 }
 
-TEST_F(Desk, AnUndecodableBannerIsReportedAndTheCardShowsWithoutIt) {
-    QSignalSpy status(desk.get(), &TDirectoryDesk::statusMessage);
-    desk->search().showOrganisation(1); // its banner blob holds no decodable picture
+TEST_F(Desk, AnUndecodableBannerIsReportedOnceAfterPaintingAndTheCardShowsWithoutIt) {
+    messages.clear();
+    ASSERT_TRUE(desk->search().showOrganisation(1)); // its banner holds no decodable picture
     EXPECT_EQ(cards().head(0).find("Banner_"), std::string::npos);
-    ASSERT_GE(status.size(), 1);
-    EXPECT_EQ(status[0][0].toString(), QStringLiteral("Некорректный формат баннера в базе!"));
+    EXPECT_TRUE(messages.isEmpty()); // not while the card is being drawn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Некорректный формат баннера в базе!")});
+    (void)cards().banner(0);
+    cards().setOpen(0, false);
+    (void)cards().data(cards().index(0), TFirmListModel::MarkupRole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1);
 }
