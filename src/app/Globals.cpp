@@ -18,6 +18,11 @@ std::filesystem::path Folders::settingsFile(const std::string& name) const {
     return settings.empty() ? std::filesystem::path(name) : settings / name;
 }
 
+std::filesystem::path Folders::perUserFolder() const {
+    std::error_code ec;
+    return settings.empty() ? std::filesystem::current_path(ec) : settings;
+}
+
 std::string integrityMessage(const EditionInfo& e) {
     return "Внимание! Нарушена целостность справочника, рекомендуется\n"
            "переустановить \"" +

@@ -23,6 +23,8 @@ struct Folders {
     std::filesystem::path settings;    // per-user; empty when it could not be created
     // A per-user file: inside the settings folder, or relative to the current folder.
     std::filesystem::path settingsFile(const std::string& name) const;
+    // The folder per-user files go to: the settings folder, or the current folder without one.
+    std::filesystem::path perUserFolder() const;
 };
 
 struct Globals {

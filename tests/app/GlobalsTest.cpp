@@ -136,3 +136,14 @@ TEST(Identity, AfterInstallIsReadThenReset) {
     EXPECT_EQ(g.afterInstall, 1);
     EXPECT_EQ(values.values.at("AfterInstall"), "0");
 }
+
+// config.ini and User.kmap go to the same folder, with a settings folder or without one.
+TEST(Folders, PerUserFilesShareTheirFolderAlsoWithoutASettingsFolder) {
+    test::TempDir dir;
+    for (const auto& settings : {std::filesystem::path(), dir.path()}) {
+        Folders f;
+        f.settings = settings;
+        EXPECT_EQ(std::filesystem::absolute(f.settingsFile("config.ini")),
+                  f.perUserFolder() / "config.ini");
+    }
+}

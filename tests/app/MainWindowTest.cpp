@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/MainWindow.h"
 #include "TempDir.h"
+#include "app/LayoutStore.h"
 #include "directory/DataBase.h"
 #include "directory/rubrics/RubricList.h"
 #include "directory/rubrics/RubricTreeFile.h"
@@ -59,6 +60,48 @@ TEST(MainWindow, ClosingSavesSettingsAndLayoutThatTheNextRunRestores) {
     EXPECT_FALSE(w.findChild<QToolBar*>(QStringLiteral("tlbGPS"))->isVisible()); // GPS switched off
 }
 
+// The GPS tool bar shows when the edition has the module and the last run left it shown (or
+// left no layout); the layout is written from what the window holds, shown or not.
+TEST(MainWindow, TheGpsToolBarFollowsTheSwitchAndTheStoredLayout) {
+    enum class Stored { None, Shown, Hidden };
+    struct Case {
+        int gpsSwitch;
+        Stored stored;
+        bool shown;
+    };
+    const Case cases[] = {
+        {1, Stored::None, true},  {1, Stored::Shown, true},  {1, Stored::Hidden, false},
+        {0, Stored::None, false}, {0, Stored::Shown, false}, {0, Stored::Hidden, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "switch " << c.gpsSwitch << " stored " << static_cast<int>(c.stored));
+        test::TempDir dir;
+        SecretBox box(dir / "key");
+        EditionInfo edition = editionInfo();
+        edition.gpsSwitch = static_cast<std::uint8_t>(c.gpsSwitch);
+        if (c.stored != Stored::None) {
+            LayoutStore layout;
+            layout.bars["tlbGPS"].visible = c.stored == Stored::Shown;
+            ASSERT_TRUE(layout.save(dir / "layout.ini", "TBS_"));
+        }
+        Globals g = globalsIn(dir);
+        g.edition = &edition;
+        {
+            TfrmMain w(g, box);
+            w.loadSettings();
+            EXPECT_TRUE(w.saveSettings().isEmpty()); // before the window was ever shown
+            w.show();
+            EXPECT_EQ(w.findChild<QToolBar*>(QStringLiteral("tlbGPS"))->isVisible(), c.shown);
+        }
+        auto saved = LayoutStore::load(dir / "layout.ini", "TBS_");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->bars["tlbGPS"].visible, c.shown);
+        EXPECT_TRUE(saved->bars["tlbMain"].visible);
+        EXPECT_TRUE(saved->bars["dockInfo"].visible);
+    }
+}
+
 namespace {
 
 // A settings folder that is also the data set's database folder, with the five-organisation
@@ -84,6 +127,8 @@ protected:
         TfrmMain w(g, box);
         w.loadSettings();
         w.attachDirectory(db);
+        // The fixture's banners cannot be decoded: their messages are collected, not shown.
+        w.desk()->firmList()->showMessage = [this](const QString& m) { messages << m; };
         w.show();
         body(w);
         w.close();
@@ -91,6 +136,7 @@ protected:
 
     test::TempDir dir;
     SecretBox box{dir / "key"};
+    QStringList messages;
 };
 
 } // namespace
@@ -102,8 +148,8 @@ TEST_F(MainWindowDirectory, StartListBackAndForwardWithTheirHintsAndKeys) {
         EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 2")); // the start list
         EXPECT_FALSE(w.backAction()->isEnabled());
         EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Достигнут предел"));
-        desk->search().searchByName(test::cp("Апт"), 1);
-        desk->search().searchByName(test::cp("Кафе"), 1);
+        ASSERT_TRUE(desk->search().searchByName(test::cp("Апт"), directory::MatchMode::Contains));
+        ASSERT_TRUE(desk->search().searchByName(test::cp("Кафе"), directory::MatchMode::Contains));
         EXPECT_TRUE(w.backAction()->isEnabled());
         EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Название: Апт"));
         EXPECT_EQ(w.forwardAction()->toolTip(), QStringLiteral("Достигнут предел"));

@@ -10,7 +10,7 @@
 #include "online/MailLinks.h"
 #include "online/ui/OnlineCommands.h"
 #include "online/ui/MainPages.h"
-#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 #include "unisearch/IndexCache.h"
@@ -34,10 +34,6 @@ namespace kalvor {
 namespace {
 
 const std::string kLayoutPrefix = "TBS_";
-
-QString u8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string sideName(Qt::ToolBarArea a) {
     switch (a) {
@@ -308,7 +304,7 @@ void TfrmMain::showRubric(const std::string& rubric) {
 // there; until then the status bar names what was chosen.
 void TfrmMain::showStreet(const std::string& street) {
     showStatus(QStringLiteral("Улица «%1»: показ улицы на карте пока недоступен")
-                   .arg(QString::fromStdString(cp1251::toUtf8(street))));
+                   .arg(cp1251::toQString(street)));
 }
 
 void TfrmMain::showHouse(const std::string& street, const std::string& house) {
@@ -317,7 +313,7 @@ void TfrmMain::showHouse(const std::string& street, const std::string& house) {
 
 void TfrmMain::showStop(const std::string& stop) {
     showStatus(QStringLiteral("Остановка «%1»: показ остановки на карте пока недоступен")
-                   .arg(QString::fromStdString(cp1251::toUtf8(stop))));
+                   .arg(cp1251::toQString(stop)));
 }
 
 QString TfrmMain::loadMap() {
@@ -364,7 +360,7 @@ QString TfrmMain::loadMap() {
 }
 
 void TfrmMain::showAddress(const std::string& street, const std::string& house) {
-    const QString where = QString::fromStdString(cp1251::toUtf8(street + ", " + house));
+    const QString where = cp1251::toQString(street + ", " + house);
     if (!map_) {
         showStatus(QStringLiteral("Карта не загружена: ") + where);
         return;
@@ -390,8 +386,7 @@ void TfrmMain::showAddress(const std::string& street, const std::string& house) 
 }
 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
-    showStatus(QStringLiteral("Ближайшая остановка: ") +
-               QString::fromStdString(cp1251::toUtf8(street + ", " + house)));
+    showStatus(QStringLiteral("Ближайшая остановка: ") + cp1251::toQString(street + ", " + house));
 }
 
 void TfrmMain::openUrl(const QUrl& url) {
@@ -423,7 +418,7 @@ void TfrmMain::loadSettings() {
     if (!loaded) status_->setText(QString::fromStdString(loaded.error().message));
     settings_ = readStartSettings(g_.config, secrets_);
     applyLayout();
-    tlbGPS_->setVisible(g_.edition->gpsSwitch != 0 && tlbGPS_->isVisible());
+    tlbGPS_->setVisible(g_.edition->gpsSwitch != 0 && tlbGPS_->isVisibleTo(this));
     tlbSpecialMap_->setVisible(true);
     addOnlineCommands();
 }
@@ -465,12 +460,12 @@ void TfrmMain::applyLayout() {
     }
 }
 
-void TfrmMain::captureLayout() {
+Status TfrmMain::captureLayout() {
     LayoutStore store;
     int row = 0;
     for (QWidget* w : bars()) {
         BarPlacement b;
-        b.visible = w->isVisible();
+        b.visible = w->isVisibleTo(this);
         if (auto* bar = qobject_cast<QToolBar*>(w)) {
             b.dockedTo = bar->isFloating() ? "" : sideName(toolBarArea(bar));
             b.lastDock = sideName(toolBarArea(bar));
@@ -484,7 +479,7 @@ void TfrmMain::captureLayout() {
         b.floatTop = w->y();
         store.bars[w->objectName().toStdString()] = b;
     }
-    store.save(g_.folders.settingsFile("layout.ini"), kLayoutPrefix);
+    return store.save(g_.folders.settingsFile("layout.ini"), kLayoutPrefix);
 }
 
 QStringList TfrmMain::saveSettings() {
@@ -493,7 +488,8 @@ QStringList TfrmMain::saveSettings() {
     if (!problem.empty()) problems << QString::fromStdString(problem);
     auto saved = g_.config.save(g_.folders.settingsFile("config.ini"));
     if (!saved) problems << QString::fromStdString(saved.error().message);
-    captureLayout();
+    if (auto laid = captureLayout(); !laid)
+        problems << QString::fromStdString(laid.error().message);
     saved_ = true;
     return problems;
 }

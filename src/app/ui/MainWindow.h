@@ -83,7 +83,7 @@ protected:
 
 private:
     void applyLayout();
-    void captureLayout();
+    Status captureLayout(); // writes layout.ini
     QList<QWidget*> bars() const;
     void buildCommands();
     void updateHistoryButtons();

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "SplashWindow.h"
 #include "directory/DataBase.h"
+#include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 #include "platform/UserFolders.h"
@@ -15,10 +16,6 @@
 
 namespace kalvor {
 namespace {
-
-QString u8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString editionLabel(const EditionInfo& e) {
     QString month = u8(e.editionMonth);
@@ -40,11 +37,11 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
     splash.show();
     QApplication::processEvents();
 
-    // The directory database with the user database of the settings folder attached; it
-    // lives as long as the main window that reads it.
+    // The directory database with the user database attached (from where config.ini goes too);
+    // it lives as long as the main window that reads it.
     const auto kmap = resolveNoCase(g.folders.dataSet, "City.kmap");
     directory::TDataBase db;
-    if (auto opened = db.open(kmap, g.folders.settings); !opened) {
+    if (auto opened = db.open(kmap, g.folders.perUserFolder()); !opened) {
         QApplication::restoreOverrideCursor();
         reporter.warning(std::string(kMakerName), "Не удалось открыть базу данных справочника:\n" +
                                                       kmap.string() + "\n" +
@@ -59,10 +56,7 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
     // Rubricator, rubric and street lists, search history (depth 200) and the start list.
     main.attachDirectory(db);
     if (g.folders.settings.empty()) {
-        std::string name(g.edition->dataSetFolderName);
-        while (!name.empty() && name.back() == '/')
-            name.pop_back();
-        const auto wanted = xdgDataHome() / "Kalvor" / name;
+        const auto wanted = settingsFolderPath(g.edition->dataSetFolderName);
         main.statusLabel()->setText(
             QStringLiteral("Папку настроек %1 создать не удалось: настройки сохраняются в %2")
                 .arg(QString::fromStdString(wanted.string()),
