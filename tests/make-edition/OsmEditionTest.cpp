@@ -55,7 +55,8 @@ protected:
         dir_ = nullptr;
     }
     void SetUp() override {
-        if (!dir_) GTEST_SKIP() << "the OpenStreetMap extract is not in the shared test data";
+        if (!dir_) KALVOR_NEED_TESTDATA("osm/volgograd_sovetsky.osm.gz");
+        ASSERT_NE(dir_, nullptr);
         auto source = readEditionSource(dataSet());
         ASSERT_TRUE(source && source->has_value());
         source_ = **source;

@@ -25,7 +25,8 @@ const ChmEntry* entry(const std::vector<ChmEntry>& list, const std::string& path
 } // namespace
 
 TEST(ChmFile, ReadsTheSampleFilesOfAnotherCompiler) {
-    if (!test::hasSharedTestData()) GTEST_SKIP() << "no shared test data";
+    KALVOR_NEED_TESTDATA("chm/pychm/example.chm");
+    KALVOR_NEED_TESTDATA("chm/pychm/combined.chm");
     auto example = ChmFile::open(pychm("example.chm"));
     ASSERT_TRUE(example) << example.error().message;
     auto list = example->entries();

@@ -14,6 +14,7 @@
 namespace kalvor::test {
 
 std::filesystem::path sharedTestData();
+// Whether the folder exists (tests use KALVOR_NEED_TESTDATA, which also fails under CI).
 bool hasSharedTestData();
 // CI is "true" or "1" (any letter case).
 bool underCi();

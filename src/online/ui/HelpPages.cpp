@@ -18,10 +18,6 @@ constexpr int kArticleImage = 3;
 constexpr int kHelpImage = 6;
 constexpr int kAnnounceMs = 5000;
 
-QString u8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 THelpPages::THelpPages(TMainPages& pages, HelpPagesSetup setup, QWidget* window)
