@@ -2,6 +2,7 @@
 #include "FeedbackWindow.h"
 
 #include "BalloonHint.h"
+#include "platform/Cp1251Qt.h"
 #include "platform/ShellOpen.h"
 
 #include <QCheckBox>
@@ -22,10 +23,6 @@
 
 namespace kalvor::onlineui {
 namespace {
-
-QString u8(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* const kWheelCombos[] = {"cmbStreet",  "cmbHouse",   "cmbRubric1",
                                     "cmbRubric2", "cmbRubric3", "cmbRubric4"};

@@ -22,10 +22,6 @@
 namespace kalvor::onlineui {
 namespace {
 
-QString u8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QStringList toQStrings(const std::vector<std::string>& cp1251) {
     QStringList out;
     for (const auto& s : cp1251)

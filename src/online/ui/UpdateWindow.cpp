@@ -26,10 +26,6 @@
 namespace kalvor::onlineui {
 namespace {
 
-QString u8(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QLabel* link(const QString& text, QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
