@@ -77,6 +77,7 @@ Status TOrgSearch::runListStatement(const std::string& statement, bool record) {
     startList_ = false;
     if (statement == currentStatement_ && rerunGuard_) return Ok{};
     rerunGuard_ = true;
+    if (map_) map_->removeOrganisationHighlights();
     if (view_) view_->beforeListRun();
     // Run into a fresh query so that a failure leaves the current list as it was.
     TDataQuery fresh(db_.RQuery.name());

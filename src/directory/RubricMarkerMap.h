@@ -32,6 +32,8 @@ public:
     virtual void setHighlight(bool on) = 0;
     // The map's "banners" menu item (logos); unticking applies the change.
     virtual void setBannersShown(bool shown) = 0;
+    // Before every list statement runs: the map removes its lights of found houses.
+    virtual void removeOrganisationHighlights() {}
 };
 
 class TRecordingMarkerMap : public RubricMarkerMap {

@@ -5,6 +5,8 @@
 #include "gazetteer/TextLines.h"
 #include "platform/Cp1251.h"
 
+#include <algorithm>
+
 namespace kalvor::gazetteer {
 namespace {
 
@@ -37,6 +39,7 @@ GazetteerPaths gazetteerPaths(const std::filesystem::path& database, const Resol
 }
 
 void TGazetteer::clear() {
+    maxHeld_ = kUnknown;
     houses_.clear();
     segments_.clear();
     routes_.clear();
@@ -80,7 +83,36 @@ std::vector<Error> TGazetteer::load(const GazetteerPaths& paths) {
     return problems;
 }
 
+int TGazetteer::maxHeld() const {
+    if (maxHeld_ != kUnknown) return maxHeld_;
+    int top = std::max(segments_.maxIndex(), routes_.maxIndex());
+    for (const StopEntry& stop : stopList_)
+        for (auto v : stop.objects.values())
+            top = std::max(top, v);
+    for (const AreaObject& area : areaObjects_)
+        top = std::max(top, area.index);
+    return maxHeld_ = top;
+}
+
+void TGazetteer::listChanged(const map::TListChange& change) {
+    // The side files belong to the map file they came with: loading a map replaces the list
+    // and the side files are loaded again with it.
+    if (change.Kind == map::TListChange::Appended || change.Kind == map::TListChange::Replaced)
+        return;
+    const int low =
+        change.Kind == map::TListChange::Moved ? std::min(change.Index, change.To) : change.Index;
+    if (low > maxHeld()) return; // nothing held moves
+    segments_.listChanged(change);
+    routes_.listChanged(change);
+    for (StopEntry& stop : stopList_)
+        stop.objects = renumbered(stop.objects, change);
+    for (AreaObject& area : areaObjects_)
+        area.index = change.Renumber(area.index);
+    maxHeld_ = kUnknown;
+}
+
 std::vector<Error> TGazetteer::dropIndicesOutside(int objectCount) {
+    maxHeld_ = kUnknown;
     std::vector<Error> problems;
     if (auto e = segments_.dropIndicesOutside(objectCount, "Segments.kdb")) problems.push_back(*e);
     if (auto e = routes_.dropIndicesOutside(objectCount, "Routes.kdb")) problems.push_back(*e);

@@ -8,6 +8,7 @@
 #include "gazetteer/IntegerList.h"
 #include "gazetteer/SegmentStorage.h"
 #include "gazetteer/StationsStorage.h"
+#include "mapengine/model/ListChange.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -62,22 +63,43 @@ public:
 
     void clear();
 
+    // Renumbers every object index held here (stop objects, area objects, segments, routes)
+    // after a change of the map's object list. A removed segment, route or stop object is
+    // left out; a removed area object keeps its place (its line of the area list) with index
+    // -1. Cheap when the change lies past every held index (markers added and removed at the
+    // end of the list). A replaced list changes nothing: the side files are loaded again
+    // with the map they belong to.
+    void listChanged(const map::TListChange& change);
+
     const THouseStorage& houses() const { return houses_; }
-    TSegmentStorage& segments() { return segments_; } // look-ups fill its result array
-    TSegmentStorage& routes() { return routes_; }
+    // Look-ups fill the storages' result arrays.
+    TSegmentStorage& segments() {
+        maxHeld_ = kUnknown;
+        return segments_;
+    }
+    TSegmentStorage& routes() {
+        maxHeld_ = kUnknown;
+        return routes_;
+    }
     const TSegmentStorage& segments() const { return segments_; }
     const TSegmentStorage& routes() const { return routes_; }
     const TStationsStorage& stations() const { return stations_; }
 
     const std::vector<StopEntry>& stopList() const { return stopList_; } // file order
-    std::vector<StopEntry>& stopList() { return stopList_; }             // for the map pass
+    std::vector<StopEntry>& stopList() {                                 // for the map pass
+        maxHeld_ = kUnknown;
+        return stopList_;
+    }
     const StringList& sortedStops() const { return sortedStops_; }
     const StringList& areaList() const { return areaList_; } // file order
     const StringList& sortedAreas() const { return sortedAreas_; }
     const StringList& streetList() const { return streetList_; } // sorted, case ignored
     const StringList& routeList() const { return routeList_; }   // route storage's keys
     const std::vector<AreaObject>& areaObjects() const { return areaObjects_; }
-    std::vector<AreaObject>& areaObjects() { return areaObjects_; } // for the map pass
+    std::vector<AreaObject>& areaObjects() { // for the map pass
+        maxHeld_ = kUnknown;
+        return areaObjects_;
+    }
 
     // Position of the first entry equal to `name` without regard to case, or -1.
     int stopIndex(std::string_view name) const;
@@ -92,6 +114,9 @@ public:
     std::string areaNameOf(std::int32_t objectId) const;
 
 private:
+    static constexpr int kUnknown = -2;
+    int maxHeld() const;
+
     THouseStorage houses_;
     TSegmentStorage segments_;
     TSegmentStorage routes_;
@@ -103,6 +128,8 @@ private:
     StringList streetList_;
     StringList routeList_;
     std::vector<AreaObject> areaObjects_;
+    // The largest object index held (-1 none), kUnknown after anything may have changed it.
+    mutable int maxHeld_ = kUnknown;
 };
 
 } // namespace kalvor::gazetteer

@@ -3,6 +3,8 @@
 
 #include "gazetteer/GazetteerError.h"
 
+#include <algorithm>
+
 namespace kalvor::gazetteer {
 
 Result<LoadReport> TSegmentStorage::load(const std::filesystem::path& path) {
@@ -47,6 +49,27 @@ std::optional<Error> TSegmentStorage::dropIndicesOutside(int objectCount,
                      "»: номера объектов вне карты отброшены (всего: " + std::to_string(dropped) +
                      ", записей: " + std::to_string(records) + ", объектов в карте: " +
                      std::to_string(objectCount) + "; первый — " + first + ")"};
+}
+
+TIntegerList renumbered(const TIntegerList& list, const map::TListChange& change) {
+    TIntegerList out;
+    for (auto v : list.values())
+        if (const int r = change.Renumber(v); r >= 0) out.add(r);
+    return out;
+}
+
+void TSegmentStorage::listChanged(const map::TListChange& change) {
+    for (TIntegerList& list : payloads())
+        list = renumbered(list, change);
+    result_ = renumbered(result_, change);
+}
+
+int TSegmentStorage::maxIndex() const {
+    int top = -1;
+    for (int r = 0; r < count(); ++r)
+        for (auto v : payloadAt(r).values())
+            top = std::max(top, v);
+    return top;
 }
 
 } // namespace kalvor::gazetteer

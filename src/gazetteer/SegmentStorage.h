@@ -8,10 +8,15 @@
 // indices as stored. Read-only after loading.
 #include "gazetteer/IntegerList.h"
 #include "gazetteer/KeyedStorage.h"
+#include "mapengine/model/ListChange.h"
 
 #include <optional>
 
 namespace kalvor::gazetteer {
+
+// The list with every index renumbered after a change of the map's object list; indices of
+// removed objects are left out.
+TIntegerList renumbered(const TIntegerList& list, const map::TListChange& change);
 
 class TSegmentStorage : public KeyedStorage<TIntegerList> {
 public:
@@ -27,6 +32,12 @@ public:
     // Removes every stored index outside [0, objectCount) so that none is ever used. Returns
     // one report for all of them (how many, in how many records, the first one), or nothing.
     std::optional<Error> dropIndicesOutside(int objectCount, std::string_view fileName);
+
+    // Renumbers every stored index after a change of the map's object list (ListChange.h); a
+    // removed object's index is dropped.
+    void listChanged(const map::TListChange& change);
+    // The largest stored index, -1 when none.
+    int maxIndex() const;
 
     void clear() {
         KeyedStorage::clear();

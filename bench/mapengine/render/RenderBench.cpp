@@ -11,9 +11,9 @@
 #include "CairoReplay.h"
 #include "City.h"
 #include "city/MapObjects.h"
+#include "citymap/CityMapSetup.h"
 #include "mapengine/render/MapView.h"
 #include "mapengine/render/RecordingDrawObject.h"
-#include "mapengine/ui/MainMapSetup.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -64,7 +64,7 @@ struct Views {
 
 void setUp(render::TMapView& v, const edition::City& city, int aa) {
     map::tOrxMapOptions& o = v.Options();
-    mapui::ApplyMainWindowOptions(o);
+    citymap::ApplyMainWindowOptions(o);
     render::ApplyAntiAliasing(o, aa);
     o.LockScrollOutMap = false; // the strip benchmark scrolls freely at the city-wide view
     // Profiling switches: leave out one kind of work to see what it costs.

@@ -2,11 +2,9 @@
 #include "MainWindow.h"
 
 #include "app/LayoutStore.h"
+#include "citymap/ui/CityMap.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
-#include "gazetteer/MapPass.h"
-#include "mapengine/geometry/MapLookup.h"
-#include "mapengine/ui/MainMapSetup.h"
 #include "online/MailLinks.h"
 #include "online/ui/OnlineCommands.h"
 #include "online/ui/MainPages.h"
@@ -28,7 +26,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <cmath>
 
 namespace kalvor {
 namespace {
@@ -136,6 +133,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    if (map_) map_->Core().SetGazetteer(nullptr); // the map's widget outlives gazetteer_
 }
 
 void TfrmMain::buildCommands() {
@@ -239,7 +237,8 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     options.transportSwitch = g_.edition->transportSwitch != 0;
     options.errorMailLink =
         online::feedbackShortcutLink(online::FeedbackShortcut::Organisation, *g_.edition);
-    desk_ = new directoryui::TDirectoryDesk(db, options, this);
+    desk_ = new directoryui::TDirectoryDesk(db, options, this,
+                                            map_ ? &map_->Core().Markers() : nullptr);
     desk_->setLinkTarget(this);
     QWidget* old = dockRubrics_->widget();
     dockRubrics_->setWidget(desk_->rubricator());
@@ -318,10 +317,10 @@ void TfrmMain::showStop(const std::string& stop) {
 
 QString TfrmMain::loadMap() {
     if (!map_) {
-        map_ = new mapui::TDataMap(mainPages_);
+        map_ = new citymapui::TtrCityMap(mainPages_);
         map_->setObjectName(QStringLiteral("CityMap"));
     }
-    mapui::TMapSettings s;
+    citymap::TMapSettings s;
     s.View3D = settings_.view3d;
     s.AntiAliasing = settings_.antiAliasing;
     s.ShowNumbers = settings_.showNumbers;
@@ -330,26 +329,17 @@ QString TfrmMain::loadMap() {
     s.ScrollInvert = settings_.scrollInvert;
     s.MouseZoom = mouseZoomFactor(g_.config, true);
     s.KeyboardZoom = keyboardZoomFactor(g_.config);
-    // The side files first, then the map, then the pass that ties stops and areas to it.
+    s.MinScale = g_.edition->minScale;
+    s.MaxScale = g_.edition->maxScale;
+    const auto loaded = map_->Load(
+        gazetteer_, {g_.folders.database, g_.folders.programData, g_.edition->mapScrambleKey}, s);
     QStringList problems;
-    const auto resolve = [](const std::filesystem::path& folder, std::string_view name) {
-        return resolveNoCase(folder, name);
-    };
-    for (const auto& e : gazetteer_.load(gazetteer::gazetteerPaths(g_.folders.database, resolve)))
-        problems << QString::fromStdString(e.message);
-    auto loaded = mapui::SetUpMainMap(*map_, g_.folders.database, g_.edition->mapScrambleKey, s);
-    if (!loaded) {
+    for (const auto& p : loaded.problems)
+        problems << QString::fromStdString(p);
+    if (!loaded.mapLoaded) {
         delete map_;
         map_ = nullptr;
-        problems.prepend(QString::fromStdString(loaded.error().message));
         return problems.join(QStringLiteral("; "));
-    }
-    auto pass = gazetteer::applyMapPass(gazetteer_, map_->MapView().Map().Objects);
-    for (const auto& e : pass.problems)
-        problems << QString::fromStdString(e.message);
-    if (pass.recoloured > 0) {
-        map_->MapView().Renderer().MarkDirty();
-        map_->update();
     }
     QWidget* placeholder = mainPages_->widget(0);
     mainPages_->removeTab(0);
@@ -365,23 +355,14 @@ void TfrmMain::showAddress(const std::string& street, const std::string& house) 
         showStatus(QStringLiteral("Карта не загружена: ") + where);
         return;
     }
-    // Until the city map's highlights exist, the building is only centred, zooming in no
-    // further than the find scale (60) or the current scale when that is closer already.
-    auto& view = map_->MapView();
-    map::TMapLookup lookup(view.Map(), view.View(), view.Options(), view.Index());
-    const int found = lookup.FindByAddress(1, {}, house, street);
+    const int found = map_->Core().FindHouse(street, house);
     if (found < 0) {
         showStatus(QStringLiteral("Дом не найден на карте: ") + where);
         return;
     }
     const int objects[] = {found};
-    constexpr double kFindScale = 60;
-    const double current = view.View().Scale();
-    const double limit = current < kFindScale ? kFindScale : std::round(current);
-    view.View().LocateObjects(view.Map().Objects, objects, 0);
-    if (view.View().Scale() > limit) view.View().LocateObjects(view.Map().Objects, objects, limit);
+    map_->Core().ShowObjects(objects);
     mainPages_->setCurrentIndex(0);
-    map_->update();
     showStatus(QStringLiteral("Показать на карте: ") + where);
 }
 

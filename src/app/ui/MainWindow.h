@@ -26,8 +26,8 @@ class SecretBox;
 namespace directory {
 class TDataBase;
 }
-namespace mapui {
-class TDataMap;
+namespace citymapui {
+class TtrCityMap;
 }
 namespace unisearchui {
 class TUniSearchBox;
@@ -46,8 +46,9 @@ public:
     ~TfrmMain() override;
 
     // Puts the directory into the window (after loadSettings): the rubricator in its saved
-    // form, the rubric and street lists, then the start list. `db` must outlive the window.
-    // Problems are shown in the status bar.
+    // form, the rubric and street lists, then the start list; after loadMap, rubric searches
+    // mark their buildings on the map. `db` must outlive the window. Problems are shown in
+    // the status bar.
     void attachDirectory(directory::TDataBase& db);
     directoryui::TDirectoryDesk* desk() const { return desk_; }
     // The universal search box of the main tool bar (created by attachDirectory).
@@ -57,7 +58,7 @@ public:
     // together; returns the problems met ("; " between them, empty when all loaded).
     QString loadMap();
     const gazetteer::TGazetteer& gazetteer() const { return gazetteer_; }
-    mapui::TDataMap* map() const { return map_; }
+    citymapui::TtrCityMap* map() const { return map_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
     QTabWidget* mainPages() const { return mainPages_; }
@@ -120,7 +121,7 @@ private:
     QLabel* rubric_ = nullptr;
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* infoPages_ = nullptr;
-    mapui::TDataMap* map_ = nullptr;
+    citymapui::TtrCityMap* map_ = nullptr;
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;

@@ -223,6 +223,34 @@ void TOrxMapIndex::ShiftUp(int i) {
     stamps_.resize(top, 0);
 }
 
+void TOrxMapIndex::Renumber(const TListChange& change) {
+    if (change.Kind == TListChange::Replaced) {
+        Rebuild();
+        return;
+    }
+    if (!enabled_ || change.Kind == TListChange::Appended) return;
+    for (Cell& cell : cells_)
+        for (TCellEntry& e : cell)
+            e.Index = change.Renumber(e.Index);
+    for (TCellEntry& e : anywhere_)
+        e.Index = change.Renumber(e.Index);
+}
+
+void TOrxMapIndex::RenumberRemoved(std::span<const int> removed) {
+    if (!enabled_ || removed.empty()) return;
+    const int first = removed.front();
+    auto renumber = [&](TCellEntry& e) {
+        if (e.Index > first)
+            e.Index -= static_cast<std::int32_t>(
+                std::upper_bound(removed.begin(), removed.end(), e.Index) - removed.begin());
+    };
+    for (Cell& cell : cells_)
+        for (TCellEntry& e : cell)
+            renumber(e);
+    for (TCellEntry& e : anywhere_)
+        renumber(e);
+}
+
 const std::vector<std::int32_t>& TOrxMapIndex::Query(double x1, double y1, double x2, double y2) {
     result_.clear();
     if (!enabled_) return result_;

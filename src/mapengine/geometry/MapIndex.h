@@ -14,11 +14,13 @@
 //
 // A disabled index holds nothing, and every query on it returns an empty result (never the
 // result of an earlier query).
+#include "mapengine/model/ListChange.h"
 #include "mapengine/model/MapObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kalvor::map {
@@ -87,6 +89,13 @@ public:
     // index >= i incremented). Nothing while disabled.
     void ShiftDown(int i);
     void ShiftUp(int i);
+    // Renumbering after one change of the list (ListChange.h): a removed or moved object's
+    // cells must have been emptied of it first (RemoveFromCells), a moved one is added again
+    // at its new place (AddObject) afterwards. Appended changes nothing; Replaced rebuilds.
+    void Renumber(const TListChange& change);
+    // After several objects went at once: `removed` holds their old indices, ascending, each
+    // already taken out of its cells. One pass, whatever their number.
+    void RenumberRemoved(std::span<const int> removed);
 
     // Column / row of a world coordinate: round(x / cell width) + Columns / 2, clamped.
     int ColumnOf(double x) const;

@@ -293,36 +293,15 @@ void TMapLookup::ClearFoundObjects() {
     if (OnViewChanged) OnViewChanged();
 }
 
-namespace {
-void shiftList(std::vector<int>& list, int index, int delta, bool dropIndex) {
-    if (dropIndex) list.erase(std::remove(list.begin(), list.end(), index), list.end());
-    for (int& v : list)
-        if (v >= index) v += delta;
-}
-} // namespace
-
-void TMapLookup::ObjectInserted(int index) {
-    index_.ShiftUp(index);
-    index_.AddObject(index);
+void TMapLookup::ListChanged(const TListChange& change) {
+    if (change.Kind == TListChange::Replaced) {
+        forgetObjects();
+        return;
+    }
     for (auto* list : {&candidates_, &multiSelection_, &found_})
-        shiftList(*list, index, +1, false);
-    if (current_ >= index) ++current_;
-}
-
-void TMapLookup::ObjectDeleted(int index, const TCellRect& oldCells) {
-    index_.RemoveFromCells(oldCells, index);
-    index_.ShiftDown(index);
-    for (auto* list : {&candidates_, &multiSelection_, &found_})
-        shiftList(*list, index, -1, true);
-    if (current_ == index)
-        current_ = -1;
-    else if (current_ > index)
-        --current_;
-}
-
-void TMapLookup::ObjectChanged(int index, const TCellRect& oldCells) {
-    index_.RemoveFromCells(oldCells, index);
-    index_.AddObject(index);
+        change.Renumber(*list);
+    const int count = static_cast<int>(map_.Objects.size());
+    if (current_ >= count) current_ = count - 1;
 }
 
 void TMapLookup::forgetObjects() {

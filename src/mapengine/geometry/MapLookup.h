@@ -6,13 +6,14 @@
 // the map widget holds one, passes clicks in world units and redraws on the events.
 //
 // References given to the constructor are not owned and must outlive this object. All
-// indices are positions in map.Objects; when the list changes, call ObjectInserted /
-// ObjectDeleted / ObjectChanged (or ObjectsReplaced after loading) so that the index and
-// every index list here stay in step.
+// indices are positions in map.Objects. Whoever changes the list keeps the spatial index in
+// step (the editor, MapEditor.h, does) and passes every change to ListChanged, which
+// renumbers the lists kept here; after loading, ObjectsReplaced rebuilds everything.
 #include "mapengine/geometry/HitTest.h"
 #include "mapengine/geometry/MapIndex.h"
 #include "mapengine/geometry/MapOptions.h"
 #include "mapengine/geometry/ViewGeometry.h"
+#include "mapengine/model/ListChange.h"
 #include "mapengine/model/MapData.h"
 
 #include <functional>
@@ -76,6 +77,8 @@ public:
                       std::string_view street);
 
     // --- Current object and selections ---
+    // The current object (the edit buffer's, MapEditor.h): -1 when none. List changes do not
+    // renumber it; a removal that leaves it past the end makes it the last index.
     int CurrentIndex() const { return current_; }
     void SetCurrentIndex(int index) { current_ = index; }
     bool SelectedObject = false;
@@ -89,6 +92,7 @@ public:
     // found. Returns the found index or -1.
     int PickAt(double x, double y, bool toggle);
     const std::vector<int>& MultiSelection() const { return multiSelection_; }
+    void ClearMultiSelection() { multiSelection_.clear(); }
 
     // The vertex of a visible line or polygon within SizeRect + 3 pixels of (x, y) on both
     // axes (topmost plane first, later objects first, the current object and notes skipped),
@@ -101,9 +105,10 @@ public:
     const std::vector<int>& FoundObjects() const { return found_; }
 
     // --- Keeping indices in step with the object list ---
-    void ObjectInserted(int index);                           // a record now sits at index
-    void ObjectDeleted(int index, const TCellRect& oldCells); // before: its cells
-    void ObjectChanged(int index, const TCellRect& oldCells); // shape, quad, height or pen changed
+    // Renumbers the candidates, the multi-selection and the found objects (a removed
+    // object's index is dropped) and keeps the current index within the list. The spatial
+    // index is not touched.
+    void ListChanged(const TListChange& change);
     // The whole list changed (after loading): empties every index list, rebuilds the index,
     // and gives the view the map's Mashtab and extents.
     void ObjectsReplaced();

@@ -2,6 +2,7 @@
 #include "mapengine/geometry/ShapeGeometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kalvor::map {
 
@@ -81,6 +82,25 @@ std::vector<TMapPoint> EllipseBezier(std::span<const TMapPoint> corners) {
     }
     out.push_back(out.front());
     return out;
+}
+
+void HouseNumberAnchor(const TORXMapObjectMem& o, double& x, double& y) {
+    const auto& q = o.Quad;
+    double ax = q[0].X + std::abs(q[2].X - q[0].X) / 2.0;
+    double ay = q[0].Y + std::abs(q[2].Y - q[0].Y) / 2.0;
+    if (o.ObjType == cPolygon && o.Points.size() >= 3 && !PointInPolygon(o.Points, ax, ay)) {
+        const double dx = std::abs(q[1].X - q[0].X) / 7.0, dy = std::abs(q[3].Y - q[0].Y) / 7.0;
+        double best = std::numeric_limits<double>::max(), bx = ax, by = ay;
+        for (int r = 0; r <= 6; ++r)
+            for (int c = 1; c <= 7; ++c) {
+                const double gx = q[0].X + c * dx, gy = q[0].Y + r * dy;
+                if (!PointInPolygon(o.Points, gx, gy)) continue;
+                const double d = (gx - ax) * (gx - ax) + (gy - ay) * (gy - ay);
+                if (d < best) best = d, bx = gx, by = gy;
+            }
+        ax = bx, ay = by;
+    }
+    x = ax, y = ay;
 }
 
 } // namespace kalvor::map

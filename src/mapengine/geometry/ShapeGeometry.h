@@ -2,6 +2,7 @@
 #pragma once
 // Plane geometry used by hit testing: the point-in-polygon rule, the distance of a point to
 // a segment, Bézier flattening and the curve of an ellipse. World units throughout.
+#include "mapengine/model/MapObject.h"
 #include "mapengine/model/MapTypes.h"
 
 #include <span>
@@ -34,5 +35,12 @@ std::vector<TMapPoint> FlattenBezier(std::span<const TMapPoint> points);
 // (4 points): anchors at the side midpoints, control points on the sides at
 // 0.2761423749154 × the side length from each midpoint; the first point repeated at the end.
 std::vector<TMapPoint> EllipseBezier(std::span<const TMapPoint> corners);
+
+// Where a house number (or a light) sits on an object: the middle of its quad's corners 1 and
+// 3; for a polygon whose middle lies outside its outline (an L-shaped building), the point of
+// a 7 × 7 grid over the box (rows y1 + r dy, r = 0 … 6; columns x1 + c dx, c = 1 … 7) inside
+// the outline nearest to the middle, the first on a tie; the middle when none is inside.
+// World units, in double precision.
+void HouseNumberAnchor(const TORXMapObjectMem& object, double& x, double& y);
 
 } // namespace kalvor::map

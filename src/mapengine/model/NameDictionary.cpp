@@ -7,13 +7,17 @@
 
 namespace kalvor::map {
 
-std::string NormalizeName(std::string_view name) {
+std::string_view TrimBlanks(std::string_view name) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!name.empty() && blank(name.front()))
         name.remove_prefix(1);
     while (!name.empty() && blank(name.back()))
         name.remove_suffix(1);
-    return cp1251::toUpper(name);
+    return name;
+}
+
+std::string NormalizeName(std::string_view name) {
+    return cp1251::toUpper(TrimBlanks(name));
 }
 
 std::size_t TNameDictionary::lowerBound(std::string_view key) const {

@@ -45,6 +45,8 @@ private:
     mutable std::vector<std::int32_t> byCodeCache_;
 };
 
+// `name` without blanks (space, tab, CR, LF) at either end.
+std::string_view TrimBlanks(std::string_view name);
 // Trims blanks (space, tab, CR, LF) from both ends and upper-cases by Russian rules.
 std::string NormalizeName(std::string_view name);
 

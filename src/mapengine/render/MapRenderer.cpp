@@ -452,6 +452,24 @@ void TMapRenderer::ClearFoundObjects() {
     dirty_ = true;
 }
 
+void TMapRenderer::ListChanged(const map::TListChange& change) {
+    if (change.Kind == map::TListChange::Replaced) {
+        ClearFoundObjects();
+        return;
+    }
+    if (found_.empty()) return;
+    const int top = *std::max_element(found_.begin(), found_.end());
+    const int low =
+        change.Kind == map::TListChange::Moved ? std::min(change.Index, change.To) : change.Index;
+    if (change.Kind == map::TListChange::Appended || low > top) {
+        foundFlags_.resize(map_.Objects.size(), 0); // no found object moved
+        return;
+    }
+    std::vector<int> renumbered = found_;
+    change.Renumber(renumbered);
+    SetFoundObjects(std::move(renumbered));
+}
+
 bool TMapRenderer::BlinkTick() {
     if (map_.Objects.empty()) {
         found_.clear();

@@ -16,6 +16,7 @@
 #include "mapengine/geometry/MapIndex.h"
 #include "mapengine/geometry/MapOptions.h"
 #include "mapengine/geometry/ViewGeometry.h"
+#include "mapengine/model/ListChange.h"
 #include "mapengine/model/MapData.h"
 #include "mapengine/render/DrawEvents.h"
 #include "mapengine/render/DrawObject.h"
@@ -87,6 +88,9 @@ public:
     void SetFoundObjects(std::vector<int> indices);
     void ClearFoundObjects();
     const std::vector<int>& FoundObjects() const { return found_; }
+    // Renumbers the found objects after a change of the object list; a removed one is
+    // dropped.
+    void ListChanged(const map::TListChange& change);
     bool BlinkPhase() const { return blinkPhase_; }
     // The blink timer's tick: with highlights, toggles the phase and redraws; true when the
     // picture changed. An empty map empties the list.

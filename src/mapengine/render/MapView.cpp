@@ -3,10 +3,25 @@
 
 #include "mapengine/model/Quad.h"
 #include "mapengine/model/XorStream.h"
+#include "mapengine/render/PictureDecoder.h"
 
 #include <cmath>
 
 namespace kalvor::render {
+namespace {
+
+// The natural size of JPEG pictures for the editor, from their headers.
+class TJpegSizes final : public map::IPictureSizes {
+public:
+    std::optional<map::TPixelSize> JpegSize(std::span<const std::uint8_t> data) const override {
+        const QSize size = render::JpegSize(data);
+        if (size.isEmpty()) return std::nullopt;
+        return map::TPixelSize{size.width(), size.height()};
+    }
+};
+const TJpegSizes jpegSizes;
+
+} // namespace
 
 void ApplyAntiAliasing(map::tOrxMapOptions& options, int mode) {
     switch (mode) {
@@ -26,9 +41,15 @@ void ApplyAntiAliasing(map::tOrxMapOptions& options, int mode) {
 }
 
 TMapView::TMapView(std::unique_ptr<TDrawObject> adapter)
-    : index_(&map_.Objects), renderer_(map_, view_, options_, std::move(adapter)) {
+    : index_(&map_.Objects), lookup_(map_, view_, options_, index_),
+      editor_(map_, view_, options_, index_, lookup_),
+      renderer_(map_, view_, options_, std::move(adapter)) {
     map_.SetTextMeasurer(&measurer_);
+    index_.SetEnabled(true);
     renderer_.SetIndex(&index_);
+    editor_.PictureSizes = &jpegSizes;
+    editor_.OnChanged = [this] { renderer_.MarkDirty(); };
+    editor_.OnListChanged = [this](const map::TListChange& c) { listChanged(c); };
     view_.OnViewChanged = [this] {
         renderer_.ViewChanged();
         if (OnPictureChanged) OnPictureChanged();
@@ -40,16 +61,51 @@ TMapView::TMapView(std::unique_ptr<TDrawObject> adapter)
     view_.OnChangeScale = [this] {
         if (OnChangeScale) OnChangeScale();
     };
+    builtin_ = TOrxIcon::Builtin();
+    SetIconSet(nullptr);
+}
+
+TMapView::~TMapView() {
+    if (icons_) icons_->Unsubscribe(iconsKey_);
+}
+
+void TMapView::SetIconSet(TOrxIcon* icons) {
+    if (icons_) icons_->Unsubscribe(iconsKey_);
+    icons_ = icons ? icons : builtin_.get();
+    renderer_.SetIcons(icons_);
+    lookup_.Icons = icons_;
+    iconsKey_ = icons_->Subscribe([this](bool gone) {
+        if (gone) {
+            icons_ = nullptr; // its subscription goes with it
+            SetIconSet(nullptr);
+        }
+        renderer_.MarkDirty();
+    });
+    renderer_.MarkDirty();
 }
 
 void TMapView::indexObjects() {
-    index_.SetObjects(&map_.Objects);
-    index_.SetEnabled(true);
-    index_.Rebuild();
-    view_.ComputeExtents(map_.Objects);
-    view_.Mashtab = map_.Header.Mashtab;
-    renderer_.ClearFoundObjects();
+    lookup_.ObjectsReplaced(); // index, extents, Mashtab; no held index survives
+    editor_.ListReplaced();
     renderer_.MarkDirty();
+    listChanged(map::TListChange::replaced());
+}
+
+void TMapView::listChanged(const map::TListChange& change) {
+    renderer_.ListChanged(change);
+    // A subscriber may unsubscribe (or subscribe) while it is told.
+    const auto holders = subscribers_;
+    for (const auto& [key, holder] : holders)
+        holder(change);
+}
+
+int TMapView::Subscribe(std::function<void(const map::TListChange&)> holder) {
+    subscribers_.emplace_back(nextKey_, std::move(holder));
+    return nextKey_++;
+}
+
+void TMapView::Unsubscribe(int key) {
+    std::erase_if(subscribers_, [key](const auto& s) { return s.first == key; });
 }
 
 void TMapView::MapReplaced() {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // TMapView: the map control without its window. It owns the map, its view, its options, its
-// spatial index, the text measurer and the renderer, and wires them together: view changes
-// redraw the back buffer, pixel moves of the view become strip redraws. The widget TDataMap
+// spatial index with the object lookup over it, the text measurer and the renderer, and wires
+// them together: view changes redraw the back buffer, pixel moves of the view become strip
+// redraws. The widget TDataMap
 // shows one of these; command-line tools and benchmarks use it directly.
 //
 // Needs a QGuiApplication (fonts). Single-threaded.
+#include "mapengine/edit/MapEditor.h"
 #include "mapengine/geometry/MapIndex.h"
+#include "mapengine/geometry/MapLookup.h"
 #include "mapengine/geometry/MapOptions.h"
 #include "mapengine/geometry/ViewGeometry.h"
 #include "mapengine/model/MapData.h"
 #include "mapengine/render/MapRenderer.h"
+#include "mapengine/render/OrxIcon.h"
 #include "mapengine/render/QtTextMeasurer.h"
 #include "platform/Result.h"
 
@@ -18,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kalvor::render {
 
@@ -28,6 +34,7 @@ class TMapView {
 public:
     // `adapter` null: the QPainter adapter.
     explicit TMapView(std::unique_ptr<TDrawObject> adapter = nullptr);
+    ~TMapView();
     TMapView(const TMapView&) = delete;
     TMapView& operator=(const TMapView&) = delete;
 
@@ -40,6 +47,24 @@ public:
     map::TViewGeometry& View() { return view_; }
     map::tOrxMapOptions& Options() { return options_; }
     map::TOrxMapIndex& Index() { return index_; }
+    // Hit testing and the finders, over the same index the renderer reads.
+    map::TMapLookup& Lookup() { return lookup_; }
+    // Every change of the objects goes through the editor; it keeps the index, the extents,
+    // the lookup's lists and the found objects in step and tells the subscribers.
+    map::TMapEditor& Editor() { return editor_; }
+
+    // The icon set notes are drawn from and hit-tested with: the one assigned, or the view's
+    // built-in set (one library "Default") when none is. An assigned set must outlive its
+    // assignment or be destroyed (the view then returns to its built-in set).
+    void SetIconSet(TOrxIcon* icons);
+    TOrxIcon& IconSet() { return *icons_; }
+
+    // Holders of object indices outside the view (highlight copies, gazetteer lists, markers
+    // followed by ID) subscribe to every change of the object list, loading included
+    // (TListChange::Replaced). Returns a key for Unsubscribe. Subscribers are called in the
+    // order they subscribed, after the view's own holders.
+    int Subscribe(std::function<void(const map::TListChange&)> holder);
+    void Unsubscribe(int key);
     TMapRenderer& Renderer() { return renderer_; }
     const QImage& BackBuffer() const { return renderer_.BackBuffer(); }
 
@@ -62,13 +87,21 @@ public:
 
 private:
     void indexObjects();
+    void listChanged(const map::TListChange& change);
 
     map::TMapData map_;
     map::TViewGeometry view_;
     map::tOrxMapOptions options_;
     map::TOrxMapIndex index_;
+    map::TMapLookup lookup_;
+    map::TMapEditor editor_;
+    std::vector<std::pair<int, std::function<void(const map::TListChange&)>>> subscribers_;
+    int nextKey_ = 1;
     TQtTextMeasurer measurer_;
     TMapRenderer renderer_;
+    std::unique_ptr<TOrxIcon> builtin_;
+    TOrxIcon* icons_ = nullptr;
+    int iconsKey_ = 0;
 };
 
 } // namespace kalvor::render

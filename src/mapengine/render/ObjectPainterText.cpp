@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kalvor::render {
 namespace {
@@ -16,10 +15,6 @@ namespace {
 // and rasterising glyphs of 10^5 pixels takes seconds.
 constexpr int kTextViewFactor = 4;
 constexpr int kTextMinLimit = 1024;
-
-bool insidePolygon(const std::vector<map::TMapPoint>& poly, double x, double y) {
-    return map::PointInPolygon(poly, x, y);
-}
 
 std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -72,29 +67,8 @@ void TObjectPainter::paintHouseNumber(const map::TORXMapObjectMem& o, float heig
         return;
     const std::string text = trimmed(HouseNumberText(*address));
     if (text.empty()) return;
-    const auto& q = o.Quad;
-    double ax = q[0].X + std::abs(q[2].X - q[0].X) / 2.0;
-    double ay = q[0].Y + std::abs(q[2].Y - q[0].Y) / 2.0;
-    if (o.ObjType == map::cPolygon && o.Points.size() >= 3 && !insidePolygon(o.Points, ax, ay)) {
-        // The box centre lies outside (an L-shaped building): the nearest of a 7 × 7 grid of
-        // points inside the outline.
-        const double dx = std::abs(q[1].X - q[0].X) / 7.0, dy = std::abs(q[3].Y - q[0].Y) / 7.0;
-        double best = std::numeric_limits<double>::max(), bx = ax, by = ay;
-        for (int r = 0; r <= 6; ++r) {
-            for (int c = 1; c <= 7; ++c) {
-                const double x = q[0].X + c * dx, y = q[0].Y + r * dy;
-                if (!insidePolygon(o.Points, x, y)) continue;
-                const double d = (x - ax) * (x - ax) + (y - ay) * (y - ay);
-                if (d < best) {
-                    best = d;
-                    bx = x;
-                    by = y;
-                }
-            }
-        }
-        ax = bx;
-        ay = by;
-    }
+    double ax = 0, ay = 0;
+    map::HouseNumberAnchor(o, ax, ay);
     const QPoint anchor = ToDevice(View, ax, ay);
     TColor fontColor = HouseNumberColor(o.Brush.Color);
     TColor background = o.Brush.Color;

@@ -53,12 +53,14 @@ TDataMap::TDataMap(QWidget* parent) : QWidget(parent) {
     view_.OnChangeScale = [this] { Q_EMIT ScaleChanged(view_.View().Scale()); };
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
-    connect(&blink_, &QTimer::timeout, this, [this] {
-        if (view_.Renderer().BlinkTick()) update();
-    });
+    connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
     blink_.start();
     keyScroll_.setInterval(kKeyScrollMs);
     connect(&keyScroll_, &QTimer::timeout, this, &TDataMap::scrollTick);
+}
+
+void TDataMap::BlinkTimerTick() {
+    if (view_.Renderer().BlinkTick()) update();
 }
 
 void TDataMap::OptionsChanged() {

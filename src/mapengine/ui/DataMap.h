@@ -41,6 +41,8 @@ Q_SIGNALS:
     void MapClicked(QPoint position);
 
 protected:
+    // The blink timer's tick: alternates the highlighted objects' colours.
+    virtual void BlinkTimerTick();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -182,17 +182,19 @@ TEST_P(Lookup, ListChangesRenumberEveryHeldIndex) {
     lookup.SetFoundObjects({0, 2});
     lookup.FindObjectAt(45, 5);
     ASSERT_EQ(lookup.CurrentIndex(), 2);
-    const TCellRect cells = lookup.Index().CellRectOf(0);
+    lookup.Index().RemoveFromCells(lookup.Index().CellRectOf(0), 0);
     map.Objects.erase(map.Objects.begin());
-    lookup.ObjectDeleted(0, cells);
+    lookup.Index().Renumber(TListChange::removed(0));
+    lookup.ListChanged(TListChange::removed(0));
     EXPECT_EQ(lookup.FoundObjects(), (std::vector<int>{1}));
-    EXPECT_EQ(lookup.CurrentIndex(), 1);
+    EXPECT_EQ(lookup.CurrentIndex(), 1); // not renumbered, but kept within the list
     EXPECT_EQ(lookup.FindObjectAt(5, 5), -1);
     EXPECT_EQ(lookup.FindObjectAt(45, 5), 1);
-    map.Objects.insert(map.Objects.begin(), rect(60, 0, 70, 10));
-    lookup.ObjectInserted(0);
-    EXPECT_EQ(lookup.FindObjectAt(65, 5), 0);
-    EXPECT_EQ(lookup.FindObjectAt(45, 5), 2);
+    map.Objects.push_back(rect(60, 0, 70, 10));
+    lookup.Index().AddObject(2);
+    lookup.ListChanged(TListChange::appended(2));
+    EXPECT_EQ(lookup.FindObjectAt(65, 5), 2);
+    EXPECT_EQ(lookup.FindObjectAt(45, 5), 1);
 }
 
 TEST_P(Lookup, DepthHookPutsTheNearestBlockLast) {
@@ -268,12 +270,13 @@ TEST_P(LookupIndexed, AgreesWithAFullScanOnARandomMap) {
         const int n = static_cast<int>(map.Objects.size());
         const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
         if (step % 2) {
-            const TCellRect cells = indexed.Index().CellRectOf(i);
+            indexed.Index().RemoveFromCells(indexed.Index().CellRectOf(i), i);
             map.Objects.erase(map.Objects.begin() + i);
-            indexed.ObjectDeleted(i, cells);
+            indexed.Index().Renumber(TListChange::removed(i));
         } else {
             map.Objects.insert(map.Objects.begin() + i, randomObject());
-            indexed.ObjectInserted(i);
+            indexed.Index().ShiftUp(i);
+            indexed.Index().AddObject(i);
         }
     }
     compare("edited");

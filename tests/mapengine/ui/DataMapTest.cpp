@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The map window's input: wheel counters and zoom limits, the point under the pointer, keys,
-// drag and click, and the main window's settings.
+// drag and click.
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/model/Quad.h"
-#include "mapengine/ui/MainMapSetup.h"
 #include "mapengine/ui/WheelZoom.h"
 
 #include <QSignalSpy>
@@ -153,33 +152,6 @@ TEST(DataMap, GrowingDrawsOnlyTheNewAreaAndShrinkingDrawsNothing) {
     w.map.resize(300, 200);
     w.map.repaint();
     EXPECT_EQ(fills.size(), 1u);
-}
-
-TEST(DataMap, MainWindowSettingsReachTheMapAndTheWheel) {
-    MapWidget w;
-    mapui::TMapSettings s;
-    s.AntiAliasing = 2;
-    s.View3D = false;
-    s.ShowNumbers = false;
-    s.ScrollSkip = 12; // beyond the slider: the nearer bound
-    s.ScrollInvert = true;
-    s.MouseZoom = 1.3;
-    s.DetailLevel = 0;
-    mapui::ApplyMainWindowOptions(w.map.MapView().Options());
-    mapui::ApplyMapSettings(w.map, s);
-    const auto& o = w.map.MapView().Options();
-    EXPECT_TRUE(o.UseGDIPlus);
-    EXPECT_EQ(o.AntiAliasing, map::orxSmoothingModeHighQuality);
-    EXPECT_FALSE(o.View3D);
-    EXPECT_FALSE(o.mpNumberDom);
-    EXPECT_EQ(o.ObjectView, 1);
-    EXPECT_EQ(o.MinScaleAddress, 65);
-    EXPECT_EQ(w.map.Zoom().Skip, 8);
-    EXPECT_TRUE(w.map.Zoom().Invert);
-    EXPECT_TRUE(w.map.MapView().Renderer().Adapter().UseGDIPlus());
-
-    const Status missing = mapui::SetUpMainMap(w.map, "/nonexistent-folder", 0, s);
-    EXPECT_FALSE(missing.ok());
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "citymap/ui/CityMap.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace kalvor::citymapui {
+
+namespace {
+
+// Edit errors of the map as message boxes (error icon, one OK button).
+class TMessageBoxes final : public map::IEditMessages {
+public:
+    explicit TMessageBoxes(QWidget* parent) : parent_(parent) {}
+    void EditError(const std::string& text) override {
+        QMessageBox::critical(parent_, QApplication::applicationName(),
+                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace
+
+TtrCityMap::TtrCityMap(QWidget* parent)
+    : mapui::TDataMap(parent), messages_(std::make_unique<TMessageBoxes>(this)), core_(MapView()) {
+    core_.OnRepaint = [this] { update(); };
+    core_.OnTimerInterval = [this](int ms) { SetTimerInterval(ms); };
+    MapView().Editor().Messages = messages_.get();
+}
+
+TtrCityMap::~TtrCityMap() {
+    MapView().Editor().Messages = nullptr;
+}
+
+void TtrCityMap::BlinkTimerTick() {
+    core_.BlinkTick();
+}
+
+void TtrCityMap::applyZoomSettings(const citymap::TMapSettings& s) {
+    mapui::TWheelZoom& z = Zoom();
+    z.Skip = std::clamp(s.ScrollSkip, 1, 8);
+    z.Factor = s.MouseZoom;
+    z.Invert = s.ScrollInvert;
+    z.KeyFactor = s.KeyboardZoom;
+    z.MinScale = s.MinScale;
+    z.MaxScale = s.MaxScale;
+}
+
+void TtrCityMap::ApplySettings(const citymap::TMapSettings& settings) {
+    applyZoomSettings(settings);
+    citymap::ApplyMapSettings(MapView(), settings);
+    update();
+}
+
+citymap::TCityMapLoad TtrCityMap::Load(gazetteer::TGazetteer& gazetteer,
+                                       const citymap::TCityMapSources& sources,
+                                       const citymap::TMapSettings& settings) {
+    applyZoomSettings(settings);
+    auto result = citymap::LoadCityMap(core_, gazetteer, sources, settings);
+    update();
+    return result;
+}
+
+} // namespace kalvor::citymapui

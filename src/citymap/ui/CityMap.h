@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TtrCityMap (window): the map widget of the main window. It shows its map view and forwards
+// everything about the city map to its core (citymap::TtrCityMap), which it owns: the core
+// sets the blink timer's pace and receives its ticks; edit errors show as message boxes.
+#include "citymap/CityMap.h"
+#include "citymap/CityMapSetup.h"
+#include "mapengine/ui/DataMap.h"
+
+#include <memory>
+
+namespace kalvor::citymapui {
+
+class TtrCityMap : public mapui::TDataMap {
+    Q_OBJECT
+public:
+    explicit TtrCityMap(QWidget* parent = nullptr);
+    ~TtrCityMap() override;
+
+    citymap::TtrCityMap& Core() { return core_; }
+
+    // The drawing settings (through the core) and the wheel and keyboard zoom rules.
+    void ApplySettings(const citymap::TMapSettings& settings);
+    // Loads the edition's map with its side files (citymap::LoadCityMap) and the settings.
+    citymap::TCityMapLoad Load(gazetteer::TGazetteer& gazetteer,
+                               const citymap::TCityMapSources& sources,
+                               const citymap::TMapSettings& settings);
+
+protected:
+    void BlinkTimerTick() override;
+
+private:
+    void applyZoomSettings(const citymap::TMapSettings& settings);
+
+    std::unique_ptr<map::IEditMessages> messages_;
+    citymap::TtrCityMap core_;
+};
+
+} // namespace kalvor::citymapui
