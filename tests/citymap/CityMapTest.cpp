@@ -142,8 +142,8 @@ TEST(CityMapTurn, EightTurnsOfFortyFiveDegreesBringEverythingBack) {
     EXPECT_EQ(c.objects()[2].text()->Angle % 3600, 0);
     EXPECT_NEAR(c.objects()[3].zametka()->Y, 220, 0.01);
     const map::TWorldRect after = c.view.View().Extents();
-    EXPECT_NEAR(after.MinX, extents.MinX, 0.05);
-    EXPECT_NEAR(after.MaxY, extents.MaxY, 0.05);
+    EXPECT_NEAR(after.Left, extents.Left, 0.05);
+    EXPECT_NEAR(after.Bottom, extents.Bottom, 0.05);
     EXPECT_EQ(c.view.Editor().CurrentIndex(), 1);
     EXPECT_NEAR(c.view.Editor().Buffer().Points[0].X, 20, 0.01);
 

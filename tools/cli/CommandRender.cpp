@@ -82,8 +82,8 @@ std::string missingIconsJson(render::TMapView& view) {
     if (view.View().Scale() >= view.Options().MinScaleIcon)
         for (const auto& o : view.Map().Objects) {
             const map::TORXMapZametka* note = o.zametka();
-            if (!note || note->X < r.MinX || note->X > r.MaxX || note->Y < r.MinY ||
-                note->Y > r.MaxY)
+            if (!note || note->X < r.Left || note->X > r.Right || note->Y < r.Top ||
+                note->Y > r.Bottom)
                 continue;
             if (view.IconSet().IconIndex(note->Library.view(), note->Icon.view()) < 0)
                 missing.insert({note->Library.str(), note->Icon.str()});

@@ -54,7 +54,8 @@ void TMapEditor::announce(const TListChange& change) {
 
 void TMapEditor::extendExtents(const TORXMapObjectMem& o) {
     const TWorldRect b = QuadBounds(o);
-    view_.ExtendExtents(b.MinX, b.MinY, b.MaxX, b.MaxY);
+    view_.ExtendExtents(static_cast<float>(b.Left), static_cast<float>(b.Top),
+                        static_cast<float>(b.Right), static_cast<float>(b.Bottom));
 }
 
 TMapEditor::TState TMapEditor::SaveState() const {

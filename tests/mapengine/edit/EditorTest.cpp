@@ -115,7 +115,7 @@ TEST_F(Editor, PostingANewObjectAppendsItWithTheNextId) {
     EXPECT_FLOAT_EQ(objects()[2].CentreY, 110);
     EXPECT_EQ(editor.CurrentIndex(), 2);
     EXPECT_TRUE(editor.Active());
-    EXPECT_EQ(view.Extents().MaxX, 140); // the extents grew to the new object
+    EXPECT_EQ(view.Extents().Right, 140); // the extents grew to the new object
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].Kind, TListChange::Appended);
     lookup.SetUseIndex(true);
@@ -294,9 +294,9 @@ TEST_F(Editor, TurningEveryObjectRebuildsTheIndexAndRecomputesTheExtents) {
     squares(3);
     view.ComputeExtents(objects());
     editor.TurnAllObjects(90, 0, 0);
-    EXPECT_NEAR(view.Extents().MinY, -50, 1e-3); // x 0 … 50 turned to y -50 … 0
-    EXPECT_NEAR(view.Extents().MaxY, 0, 1e-3);
-    EXPECT_NEAR(view.Extents().MaxX, 10, 1e-3); // recomputed, not only grown
+    EXPECT_NEAR(view.Extents().Top, -50, 1e-3); // x 0 … 50 turned to y -50 … 0
+    EXPECT_NEAR(view.Extents().Bottom, 0, 1e-3);
+    EXPECT_NEAR(view.Extents().Right, 10, 1e-3); // recomputed, not only grown
     expectIndexInStep();
 }
 
