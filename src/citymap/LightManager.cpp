@@ -5,6 +5,7 @@
 #include "mapengine/geometry/ShapeGeometry.h"
 
 #include <cstring>
+#include <map>
 
 namespace kalvor::citymap {
 namespace {
@@ -24,17 +25,13 @@ std::vector<std::uint8_t> lightRecord(std::int32_t code, std::int32_t number) {
     return extra;
 }
 
-// The light's object: from the end, the first note of this class whose text is the key and
-// that is not taken yet.
-int findObject(const map::TOrxMapList& objects, const TtrLight& light,
-               const std::vector<char>* taken = nullptr) {
+// The light's object: from the end, the first note of this class whose text is the key.
+int findObject(const map::TOrxMapList& objects, const TtrLight& light) {
     for (std::size_t k = objects.size(); k-- > 0;) {
         const map::TORXMapObjectMem& o = objects[k];
         if (o.ObjType != map::cZametka || o.Class != light.Code) continue;
         const map::TORXMapZametka* note = o.zametka();
-        if (note == nullptr || note->Text != light.KeyText) continue;
-        if (taken && (*taken)[k]) continue;
-        return static_cast<int>(k);
+        if (note != nullptr && note->Text == light.KeyText) return static_cast<int>(k);
     }
     return -1;
 }
@@ -116,16 +113,22 @@ TtrLight* TtrLightManager::AddAddressLight(std::string_view street, std::string_
 void TtrLightManager::Clear() {
     render::TMapView& view = map_.MapView();
     const map::TOrxMapList& objects = view.Map().Objects;
-    // Each light takes its own object (two lights of one key take two objects, the later
-    // first), and all go in one deletion.
-    std::vector<char> taken(objects.size(), 0);
+    // Each light takes its own object, the last unclaimed one of its key and code (two lights
+    // of one key take two objects); one pass from the end finds them all, and all go in one
+    // deletion.
+    std::map<std::pair<std::int32_t, std::string>, int> wanted; // (code, key) → lights left
+    for (const auto& light : lights_)
+        ++wanted[{light->Code, light->KeyText}];
     std::vector<int> gone;
     gone.reserve(lights_.size());
-    for (auto it = lights_.rbegin(); it != lights_.rend(); ++it) {
-        const int i = findObject(objects, **it, &taken);
-        if (i < 0) continue;
-        taken[static_cast<std::size_t>(i)] = 1;
-        gone.push_back(i);
+    for (std::size_t k = objects.size(); k-- > 0 && gone.size() < lights_.size();) {
+        const map::TORXMapObjectMem& o = objects[k];
+        const map::TORXMapZametka* note = o.zametka();
+        if (o.ObjType != map::cZametka || note == nullptr) continue;
+        const auto it = wanted.find({o.Class, note->Text});
+        if (it == wanted.end() || it->second == 0) continue;
+        --it->second;
+        gone.push_back(static_cast<int>(k));
     }
     lights_.clear();
     if (!gone.empty()) {

@@ -150,13 +150,14 @@ bool TMapEditor::postStore() {
         index_.RemoveFromCells(oldCells, current);
         map_.Objects[static_cast<std::size_t>(current)] = buffer_;
         index_.AddObject(current);
+        lookup_.AddressChanged();
         return true;
     }
     InitCentre(buffer_);
     map_.Objects.push_back(buffer_);
     current = count;
     lookup_.SetCurrentIndex(current);
-    index_.AddObject(current);
+    index_.AddAppended(current);
     ++map_.Header.NextID;
     announce(TListChange::appended(current));
     return true;

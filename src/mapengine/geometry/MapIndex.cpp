@@ -139,13 +139,14 @@ TCellEntry TOrxMapIndex::entryOf(int i) const {
     return e;
 }
 
-void TOrxMapIndex::noteEntry(const TCellEntry& entry) {
+void TOrxMapIndex::noteEntry(const TCellEntry& entry, bool checkRepeats) {
     if (entry.Reject != TCellEntry::Anywhere) {
         maxReach_ = std::max({maxReach_, entry.ReachX, entry.ReachY});
         return;
     }
     const auto same = [&](const TCellEntry& e) { return e.Index == entry.Index; };
-    auto it = std::find_if(anywhere_.begin(), anywhere_.end(), same);
+    auto it =
+        checkRepeats ? std::find_if(anywhere_.begin(), anywhere_.end(), same) : anywhere_.end();
     if (it == anywhere_.end())
         anywhere_.push_back(entry);
     else
@@ -166,11 +167,16 @@ void TOrxMapIndex::AddObject(int i) {
         addObject(i, true);
 }
 
+void TOrxMapIndex::AddAppended(int i) {
+    if (enabled_ && objects_ && i >= 0 && static_cast<std::size_t>(i) < objects_->size())
+        addObject(i, false);
+}
+
 void TOrxMapIndex::addObject(int i, bool checkRepeats) {
     if (stamps_.size() <= static_cast<std::size_t>(i))
         stamps_.resize(static_cast<std::size_t>(i) + 1, 0);
     const TCellEntry entry = entryOf(i);
-    noteEntry(entry);
+    noteEntry(entry, checkRepeats);
     const TCellRect r = CellRectOf((*objects_)[static_cast<std::size_t>(i)]);
     for (int c = r.Left; c <= r.Right; ++c)
         for (int row = r.Top; row <= r.Bottom; ++row)
@@ -184,12 +190,14 @@ void TOrxMapIndex::AddToCell(int column, int row, int i) {
     column = std::clamp(column, 0, cols_ - 1);
     row = std::clamp(row, 0, rows_ - 1);
     const TCellEntry entry = entryOf(i);
-    noteEntry(entry);
+    noteEntry(entry, true);
     addEntry(*cellAt(column, row), entry, true);
 }
 
 void TOrxMapIndex::RemoveFromCells(const TCellRect& cells, int i) {
-    std::erase_if(anywhere_, [&](const TCellEntry& e) { return e.Index == i; });
+    const auto far = std::find_if(anywhere_.rbegin(), anywhere_.rend(),
+                                  [&](const TCellEntry& e) { return e.Index == i; });
+    if (far != anywhere_.rend()) anywhere_.erase(std::next(far).base());
     const int left = std::max(cells.Left, 0), right = std::min(cells.Right, cols_ - 1);
     const int top = std::max(cells.Top, 0), bottom = std::min(cells.Bottom, rows_ - 1);
     for (int c = left; c <= right; ++c)
@@ -197,9 +205,10 @@ void TOrxMapIndex::RemoveFromCells(const TCellRect& cells, int i) {
             const std::uint32_t s = slot_[static_cast<std::size_t>(c) * rows_ + r];
             if (s == 0) continue;
             Cell& cell = cells_[s - 1];
-            auto it = std::find_if(cell.begin(), cell.end(),
+            // From the end: recent objects (markers coming and going) sit there.
+            auto it = std::find_if(cell.rbegin(), cell.rend(),
                                    [&](const TCellEntry& e) { return e.Index == i; });
-            if (it != cell.end()) cell.erase(it);
+            if (it != cell.rend()) cell.erase(std::next(it).base());
         }
 }
 

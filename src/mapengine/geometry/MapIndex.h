@@ -80,6 +80,9 @@ public:
     // Adds object i to every cell its quad box reaches (when enabled). A cell that already
     // holds i is left as it is.
     void AddObject(int i);
+    // As AddObject for an object just appended to the list (no cell can hold it yet, so the
+    // cells are not searched for it).
+    void AddAppended(int i);
     void AddToCell(int column, int row, int i); // column and row are clamped
     // Removes i from every cell of the rectangle (clamped to the grid).
     void RemoveFromCells(const TCellRect& cells, int i);
@@ -170,7 +173,7 @@ private:
     const Cell* findCell(int column, int row) const;
     void addObject(int i, bool checkRepeats);
     void addEntry(Cell& cell, const TCellEntry& entry, bool checkRepeats);
-    void noteEntry(const TCellEntry& entry);
+    void noteEntry(const TCellEntry& entry, bool checkRepeats);
     TCellEntry entryOf(int i) const;
     void allocate();
     TCellRect queryCells(double x1, double y1, double x2, double y2, int widen) const;

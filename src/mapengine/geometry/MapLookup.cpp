@@ -190,19 +190,44 @@ int TMapLookup::FindByAddress(std::int32_t cls, std::string_view town, std::stri
         const std::int32_t streetCode = map_.FindStreetCode(street);
         if (streetCode < 0) return -1;
         const std::string wanted = NormalizeName(house);
-        for (std::size_t i = 0; i < map_.Objects.size(); ++i) {
-            const TORXMapObjectMem& o = map_.Objects[i];
-            if (!qualifies(o)) continue;
-            const TORXMapAddress& a = *o.Address;
-            if ((a.StreetCode == streetCode && cp1251::toUpper(a.House.view()) == wanted) ||
-                (a.Street2Code == streetCode && cp1251::toUpper(a.House2.view()) == wanted))
-                candidates_.push_back(static_cast<int>(i));
+        // Only the addresses on that street, in list order; an object with both of its
+        // addresses there counts once.
+        for (const TStreetEntry& e : addressesOf(streetCode)) {
+            if (!cp1251::equalsNoCase(e.House.view(), wanted)) continue;
+            if (!candidates_.empty() && candidates_.back() == e.Index) continue;
+            if (qualifies(map_.Objects[static_cast<std::size_t>(e.Index)]))
+                candidates_.push_back(e.Index);
         }
     } else {
         for (std::size_t i = 0; i < map_.Objects.size(); ++i)
             if (qualifies(map_.Objects[i])) candidates_.push_back(static_cast<int>(i));
     }
     return candidates_.empty() ? -1 : candidates_.front();
+}
+
+const std::vector<TMapLookup::TStreetEntry>& TMapLookup::addressesOf(std::int32_t code) {
+    if (!byStreetValid_) {
+        byStreet_.clear();
+        byStreetTop_ = -1;
+        for (std::size_t i = 0; i < map_.Objects.size(); ++i)
+            noteAddress(static_cast<int>(i));
+        byStreetValid_ = true;
+    }
+    static const std::vector<TStreetEntry> none;
+    const auto it = byStreet_.find(code);
+    return it == byStreet_.end() ? none : it->second;
+}
+
+void TMapLookup::noteAddress(int i) {
+    const TORXMapAddress* a = map_.Objects[static_cast<std::size_t>(i)].address();
+    if (a == nullptr) return;
+    byStreet_[a->StreetCode].push_back({i, a->House});
+    if (a->Street2Code >= 0) byStreet_[a->Street2Code].push_back({i, a->House2});
+    byStreetTop_ = i;
+}
+
+void TMapLookup::AddressChanged() {
+    byStreetValid_ = false;
 }
 
 bool TMapLookup::SelectFirst() {
@@ -298,6 +323,16 @@ void TMapLookup::ListChanged(const TListChange& change) {
         forgetObjects();
         return;
     }
+    // The street lists follow: an appended object joins them, a change below their highest
+    // entry makes them be built again when next asked for.
+    if (byStreetValid_) {
+        if (change.Kind == TListChange::Appended)
+            noteAddress(change.Index);
+        else if (std::min(change.Index,
+                          change.Kind == TListChange::Moved ? change.To : change.Index) <=
+                 byStreetTop_)
+            byStreetValid_ = false;
+    }
     for (auto* list : {&candidates_, &multiSelection_, &found_})
         change.Renumber(*list);
     const int count = static_cast<int>(map_.Objects.size());
@@ -305,6 +340,7 @@ void TMapLookup::ListChanged(const TListChange& change) {
 }
 
 void TMapLookup::forgetObjects() {
+    byStreetValid_ = false;
     candidates_.clear();
     multiSelection_.clear();
     found_.clear();

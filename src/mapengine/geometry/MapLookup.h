@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kalvor::map {
@@ -73,8 +74,12 @@ public:
     int FindByID(std::uint32_t id, bool fromEnd);
     // Objects with a coded address: class (-1 any), town, house and street names (CP1251,
     // each may be empty). Candidates() gets every match in list order; the first or -1.
+    // A street is looked up through lists of each street's objects, built on first use and
+    // kept in step with ListChanged; whoever changes an object's address in place calls
+    // AddressChanged.
     int FindByAddress(std::int32_t cls, std::string_view town, std::string_view house,
                       std::string_view street);
+    void AddressChanged();
 
     // --- Current object and selections ---
     // The current object (the edit buffer's, MapEditor.h): -1 when none. List changes do not
@@ -133,6 +138,13 @@ public:
 private:
     THitContext hitContext() const;
     void forgetObjects(); // every index list emptied, no current object
+    // One address of an object: its index and the house number on that street.
+    struct TStreetEntry {
+        int Index = 0;
+        TShortString<12> House;
+    };
+    const std::vector<TStreetEntry>& addressesOf(std::int32_t code);
+    void noteAddress(int i);
     void depthSort();
     template <class Fn>
     void forEachCandidateIn(double x1, double y1, double x2, double y2, Fn&& fn);
@@ -147,6 +159,10 @@ private:
     std::vector<int> candidates_;
     std::vector<int> multiSelection_;
     std::vector<int> found_;
+    // Street code → the addresses on it (first or second street), in list order.
+    std::unordered_map<std::int32_t, std::vector<TStreetEntry>> byStreet_;
+    bool byStreetValid_ = false;
+    int byStreetTop_ = -1; // the highest index in the street lists
 };
 
 } // namespace kalvor::map

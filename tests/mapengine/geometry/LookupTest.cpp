@@ -130,6 +130,18 @@ TEST_P(Lookup, FindByAddress) {
     EXPECT_EQ(lookup.FindByAddress(-1, "", "1", cp1251::fromUtf8("Нет такой")), -1);
     EXPECT_EQ(lookup.FindByAddress(-1, town, "", ""), b12a); // town only: all of it
     EXPECT_EQ(lookup.Candidates(), (std::vector<int>{b12a, street}));
+
+    // The street lists follow the list's changes: an object appended, one removed below.
+    const int late = building(1, town, mira, "7");
+    lookup.ListChanged(TListChange::appended(late));
+    EXPECT_EQ(lookup.FindByAddress(1, "", "7", mira), late);
+    map.Objects.erase(map.Objects.begin() + street);
+    lookup.ListChanged(TListChange::removed(street));
+    EXPECT_EQ(lookup.FindByAddress(1, "", "7", mira), late - 1);
+    EXPECT_EQ(lookup.FindByAddress(1, "", "14", lenina), c14 - 1);
+    map.Objects[0].Address->House = "99"; // changed in place
+    lookup.AddressChanged();
+    EXPECT_EQ(lookup.FindByAddress(1, "", "99", lenina), 0);
 }
 
 TEST_P(Lookup, SelectRegionTakesObjectsWhollyInside) {
