@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The main window loading a generated edition: side files, map and the pass that ties them;
-// address links of cards centre their building.
+// address links of cards centre their building; a rubric marks its buildings.
 #include "TempDir.h"
 #include "app/ui/MainWindow.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/DataBase.h"
 #include "directory/ui/CardLinks.h"
+#include "directory/ui/DirectoryDesk.h"
+#include "mapengine/geometry/ShapeGeometry.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace kalvor;
 
@@ -34,9 +37,21 @@ protected:
         putDefaults(g.config);
     }
 
+    // The main window with its map and the edition's directory; null when either failed.
+    std::unique_ptr<TfrmMain> windowWithDirectory() {
+        if (!db.open(resolveNoCase(g.folders.dataSet, "City.kmap"), g.folders.settings))
+            return nullptr;
+        auto w = std::make_unique<TfrmMain>(g, box);
+        w->loadSettings();
+        if (!w->loadMap().isEmpty()) return nullptr;
+        w->attachDirectory(db);
+        return w;
+    }
+
     test::TempDir dir;
     Globals g;
     SecretBox box{dir / "key"};
+    directory::TDataBase db; // outlives the windows
 };
 
 TEST_F(EditionStart, MainWindowLoadsTheGazetteerAndTheMapOfAnEdition) {
@@ -51,12 +66,9 @@ TEST_F(EditionStart, MainWindowLoadsTheGazetteerAndTheMapOfAnEdition) {
 }
 
 TEST_F(EditionStart, AnAddressLinkCentresItsBuildingAtTheFindScale) {
-    directory::TDataBase db;
-    ASSERT_TRUE(db.open(resolveNoCase(g.folders.dataSet, "City.kmap"), g.folders.settings));
-    TfrmMain w(g, box);
-    w.loadSettings();
-    ASSERT_EQ(w.loadMap().toStdString(), "");
-    w.attachDirectory(db);
+    auto window = windowWithDirectory();
+    ASSERT_TRUE(window);
+    TfrmMain& w = *window;
     auto& view = w.map()->MapView();
     view.Resize(800, 600);
     view.View().SetScale(20); // far out: the link zooms in to 60 at most
@@ -75,6 +87,35 @@ TEST_F(EditionStart, AnAddressLinkCentresItsBuildingAtTheFindScale) {
     EXPECT_NEAR(cx, (q[0].X + q[2].X) / 2, 1);
     EXPECT_NEAR(cy, (q[0].Y + q[2].Y) / 2, 1);
     EXPECT_EQ(view.View().Scale(), 60);
+}
+
+TEST_F(EditionStart, ARubricMarksItsBuildingsWithTheEditionsMarkerIcon) {
+    auto window = windowWithDirectory();
+    ASSERT_TRUE(window);
+    TfrmMain& w = *window;
+    citymap::TtrCityMap& city = w.map()->Core();
+    auto& view = city.MapView();
+    // Markers.kimg of the program's Data folder is in the map's icon set.
+    EXPECT_GE(view.IconSet().IconIndex("default", "rmarker"), 0);
+
+    // The first rubric whose organisations have houses on the map.
+    citymap::TtrLightManager& markers = city.RubricMarkerLights();
+    directory::TDataQuery names("rubric names");
+    ASSERT_TRUE(db.runQuery(names, "SELECT RubricName FROM RubricTree ORDER BY RubricID"));
+    for (std::size_t k = 0; k < names.rows().size() && markers.Count() == 0; ++k)
+        w.desk()->rubricSearch(names.rows()[k][0].asText());
+    ASSERT_GT(markers.Count(), 0);
+    for (int k = 0; k < markers.Count(); ++k) {
+        const citymap::TtrLight& light = markers.Items(k);
+        const int own = light.FindOwnObject();
+        ASSERT_GE(own, 0);
+        const auto& note = *view.Map().Objects[static_cast<std::size_t>(own)].zametka();
+        EXPECT_GE(view.IconSet().IconIndex(note.Library.view(), note.Icon.view()), 0);
+        const int building = city.FindHouse(light.Street, light.House);
+        ASSERT_GE(building, 0);
+        EXPECT_TRUE(map::PointInPolygon(
+            view.Map().Objects[static_cast<std::size_t>(building)].Points, note.X, note.Y));
+    }
 }
 
 } // namespace

@@ -126,9 +126,11 @@ int runRender(const std::vector<std::string>& args) {
         return fail("--light needs --street S --house H");
 
     auto app = makeGuiApplication();
+    // The gazetteer follows the map's list changes until the city map is gone (its lights
+    // leave the map as it goes), so it is made first and destroyed last.
+    gazetteer::TGazetteer gazetteer;
     render::TMapView mapView;
     citymap::TtrCityMap city(mapView);
-    gazetteer::TGazetteer gazetteer;
     citymap::TMapSettings settings;
     settings.View3D = hasFlag(args, "--3d");
     settings.ShowNumbers = hasFlag(args, "--numbers");
