@@ -15,7 +15,8 @@ Checks:
   3. `render --rubric NAME --json` (the rubric with the most addresses): one marker per row of the rubric's marker statement
      whose street and house are set and whose building is on the map, keyed "Marker" + row,
      carrying the row's organisation, each inside its building's box; no icon missing.
-  4. `render --street S --house H --light --json`: one light, on that building.
+  4. `render --street S --house H --light --3d --json`: one light, on that building, its
+     star visible at its anchor.
 Exit status 0 when all hold, 1 otherwise, 77 when Pillow is missing.
 """
 import argparse
@@ -166,14 +167,23 @@ def check_markers(cli, edition, data_set):
         # A house light on the first marked building.
         street, house = next((r[2], r[3]) for n, r in enumerate(rows) if f"Marker{n}" in wanted)
         street, house = street.decode("cp1251"), house.decode("cp1251")
-        lit = run(cli, "render", "--edition", edition, "--out", os.path.join(tmp, "l.png"),
-                  "--width", "400", "--height", "300", "--street", street, "--house", house,
-                  "--scale", "100", "--light", "--json")
+        picture = os.path.join(tmp, "l.png")
+        lit = run(cli, "render", "--edition", edition, "--out", picture, "--width", "400",
+                  "--height", "300", "--street", street, "--house", house, "--scale", "150",
+                  "--3d", "--light", "--json")
         quad = run(cli, "locate", "--edition", edition, "--street", street, "--house", house,
                    "--json")["quad"]
         check(len(lit["lights"]) == 1, f"--light placed {len(lit['lights'])} lights")
+        image = Image.open(picture).convert("RGB")
         for light in lit["lights"]:
             check(inside((light["x"], light["y"]), quad), f"light {light} not in {quad}")
+            # The light's star shows at its anchor, over the raised building.
+            px = round((light["x"] - lit["centre"][0]) * 1.5 + 200)
+            py = round((light["y"] - lit["centre"][1]) * 1.5 + 150)
+            star = [image.getpixel((x, y)) for x in range(px - 2, px + 3)
+                    for y in range(py - 2, py + 3)]
+            check(any(r > 200 and g > 150 and b < 100 for r, g, b in star),
+                  f"no star at the light's anchor ({px}, {py}): {star[12]}")
         check(lit["missingIcons"] == [], f"missing icons {lit['missingIcons']}")
 
 

@@ -150,7 +150,9 @@ void Builder::streets() {
 
 void Builder::buildings() {
     for (const Building& b : city_.buildings) {
-        TORXMapObjectMem o = polygon(1, 5, b.outline, rgb(217, 208, 201), rgb(180, 170, 160), 0.5f);
+        // Plane 2: below the program's house lights and rubric markers (plane 3), which would
+        // otherwise disappear under their own building.
+        TORXMapObjectMem o = polygon(1, 2, b.outline, rgb(217, 208, 201), rgb(180, 170, 160), 0.5f);
         o.Height = static_cast<float>(b.floors) * 3.2f;
         if (b.address.street >= 0) {
             TORXMapAddress a;
@@ -175,7 +177,7 @@ void Builder::transport() {
                                : r.kind == RouteKind::Tram       ? rgb(200, 50, 50)
                                                                  : rgb(90, 90, 110);
         for (const RouteLeg& leg : r.legs) {
-            TORXMapObjectMem o = base(24, 3);
+            TORXMapObjectMem o = base(24, 1);
             o.SetPoints(cLine, points(leg.line));
             o.Pen = {colour, 0, 3.0f, 0};
             add(std::move(o), leg.object);
