@@ -5,7 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/DataBase.h"
-#include "directory/ui/CardLinks.h"
+#include "directory/cards/CardLinks.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "mapengine/geometry/ShapeGeometry.h"
 #include "platform/FileLookup.h"

@@ -256,7 +256,7 @@ TEST(CityMapMarkers, TheExactRubricSearchMarksItsBuildingsAndTheNextReplacesThem
     MarkedCity m;
     City c(m.fx);
     directory::TOrgSearch search(m.db, nullptr, &c.city.Markers());
-    ASSERT_TRUE(search.searchByRubric(cp("Аптеки"), 0));
+    ASSERT_TRUE(search.searchByRubric(cp("Аптеки"), directory::MatchMode::Exact));
     citymap::TtrLightManager& markers = c.city.RubricMarkerLights();
     ASSERT_EQ(markers.Count(), 3); // the address without a house has none
     std::vector<std::int64_t> organisations;
@@ -280,7 +280,7 @@ TEST(CityMapMarkers, TheExactRubricSearchMarksItsBuildingsAndTheNextReplacesThem
     EXPECT_TRUE(c.city.Markers().highlightPressed());
     EXPECT_FALSE(c.city.Markers().bannersShown());
 
-    ASSERT_TRUE(search.searchByRubric(cp("Кафе и рестораны"), 0));
+    ASSERT_TRUE(search.searchByRubric(cp("Кафе и рестораны"), directory::MatchMode::Exact));
     EXPECT_EQ(markers.Count(), 2);
     EXPECT_EQ(c.objects().size(), 5u); // three buildings and the two new markers
 
@@ -288,7 +288,7 @@ TEST(CityMapMarkers, TheExactRubricSearchMarksItsBuildingsAndTheNextReplacesThem
     ASSERT_NE(c.city.HouseLights().AddAddressLight(cp("Мира"), "5/1", "DEFAULT", "DEFAULT", "1", 30,
                                                    1, -1),
               nullptr);
-    ASSERT_TRUE(search.searchByName(cp("Книжный"), 1));
+    ASSERT_TRUE(search.searchByName(cp("Книжный"), directory::MatchMode::Contains));
     EXPECT_EQ(c.city.HouseLights().Count(), 0);
     EXPECT_EQ(markers.Count(), 2);
     EXPECT_EQ(c.objects().size(), 5u);

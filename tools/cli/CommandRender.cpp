@@ -157,7 +157,8 @@ int runRender(const std::vector<std::string>& args) {
         if (auto opened = db.open(resolveNoCase(paths.dataSet, "City.kmap"), {}); !opened)
             return fail("cannot open the directory: " + opened.error().message);
         directory::TOrgSearch search(db, nullptr, &city.Markers());
-        if (auto s = search.searchByRubric(cp1251::fromUtf8(rubric), 0); !s)
+        if (auto s = search.searchByRubric(cp1251::fromUtf8(rubric), directory::MatchMode::Exact);
+            !s)
             return fail("the rubric search failed: " + s.error().message);
         renderer.SuspendDrawing(); // the markers' own redraw resumed it
     }
