@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "MapTools.h"
+
 #include "app/LayoutStore.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
@@ -95,6 +97,8 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbMap_ = makeBar("tlbMap", QStringLiteral("Карта"));
     tlbSpecialMap_ = makeBar("tlbSpecialMap", QStringLiteral("Инструменты карты"));
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
+    mapTools_ = new TMapTools(tlbMap_, this);
+    mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
     auto makeDock = [this](const char* name, const QString& title, Qt::DockWidgetArea area) {
         auto* dock = new QDockWidget(title, this);
         dock->setObjectName(QString::fromLatin1(name));
@@ -356,6 +360,7 @@ QString TfrmMain::loadMap() {
     delete placeholder;
     mainPages_->insertTab(0, map_, u8(g_.edition->mapTabTitle));
     mainPages_->setCurrentIndex(0);
+    mapTools_->attach(map_);
     return problems.join(QStringLiteral("; "));
 }
 

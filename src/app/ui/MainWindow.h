@@ -23,6 +23,7 @@ class QToolButton;
 namespace kalvor {
 
 class SecretBox;
+class TMapTools;
 namespace directory {
 class TDataBase;
 }
@@ -58,6 +59,7 @@ public:
     QString loadMap();
     const gazetteer::TGazetteer& gazetteer() const { return gazetteer_; }
     mapui::TDataMap* map() const { return map_; }
+    TMapTools* mapTools() const { return mapTools_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
     QTabWidget* mainPages() const { return mainPages_; }
@@ -121,6 +123,7 @@ private:
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* infoPages_ = nullptr;
     mapui::TDataMap* map_ = nullptr;
+    TMapTools* mapTools_ = nullptr;   // tool buttons, mini-map, measuring status
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
