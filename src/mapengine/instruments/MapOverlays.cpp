@@ -177,28 +177,29 @@ void TMapOverlays::drawLens(QPainter& p) const {
     p.drawRect(QRect(render::ToDevice(v, a.X, a.Y), render::ToDevice(v, b.X, b.Y)).normalized());
 }
 
-void TMapOverlays::Compose(QImage& target, const QRect& rect) const {
+void TMapOverlays::Compose(QImage& target, const QRegion& area) const {
     const QImage& buffer = view_.BackBuffer();
     const QSize size(view_.View().ControlWidth(), view_.View().ControlHeight());
     if (target.size() != size || target.format() != QImage::Format_RGB32) {
         target = QImage(size, QImage::Format_RGB32);
         target.fill(Qt::black);
     }
-    const QRect r = rect.intersected(target.rect());
-    if (r.isEmpty()) return;
+    const QRegion region = area.intersected(target.rect());
+    if (region.isEmpty()) return;
     // The back buffer is opaque: its pixels are RGB32 pixels as they stand.
-    const QRect copy = r.intersected(buffer.rect());
-    for (int y = copy.top(); y <= copy.bottom(); ++y)
-        std::memcpy(target.scanLine(y) + copy.left() * 4, buffer.constScanLine(y) + copy.left() * 4,
-                    static_cast<std::size_t>(copy.width()) * 4);
-    if (copy != r) {
-        const QColor bg = qcolor(view_.Renderer().BackgroundColor());
-        QPainter fill(&target);
-        fill.setClipRegion(QRegion(r).subtracted(copy));
-        fill.fillRect(r, bg);
+    for (const QRect& r : region) {
+        const QRect copy = r.intersected(buffer.rect());
+        for (int y = copy.top(); y <= copy.bottom(); ++y)
+            std::memcpy(target.scanLine(y) + copy.left() * 4,
+                        buffer.constScanLine(y) + copy.left() * 4,
+                        static_cast<std::size_t>(copy.width()) * 4);
     }
     QPainter p(&target);
-    p.setClipRect(r);
+    if (const QRegion outside = region.subtracted(buffer.rect()); !outside.isEmpty()) {
+        p.setClipRegion(outside);
+        p.fillRect(region.boundingRect(), qcolor(view_.Renderer().BackgroundColor()));
+    }
+    p.setClipRegion(region);
     Draw(p);
 }
 

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 
@@ -41,10 +42,10 @@ public:
     // Draws every overlay with `painter` (on an RGB32 image in device pixels; the caller
     // sets any clip).
     void Draw(QPainter& painter) const;
-    // Puts the back buffer's pixels of `rect` into `target` and draws the overlays over
-    // them, clipped to `rect`; the rest of `target` is left alone. `target` becomes RGB32 of
-    // the control's size when it is not.
-    void Compose(QImage& target, const QRect& rect) const;
+    // Puts the back buffer's pixels of `area` into `target` and draws the overlays over
+    // them once, clipped to `area` (a window paint's region, or one rectangle); the rest of
+    // `target` is left alone. `target` becomes RGB32 of the control's size when it is not.
+    void Compose(QImage& target, const QRegion& area) const;
     // The window's picture: the back buffer with every overlay (RGB32).
     QImage WindowImage() const;
 

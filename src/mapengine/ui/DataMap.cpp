@@ -198,8 +198,7 @@ void TDataMap::paintEvent(QPaintEvent* event) {
     }
     if (smallView_ && r.BackBuffer().size() != composition_.size()) smallView_->update();
     const QRegion region = event->region();
-    for (const QRect& rect : region)
-        overlays_.Compose(composition_, rect);
+    overlays_.Compose(composition_, region);
     QPainter p(this);
     for (const QRect& rect : region)
         p.drawImage(rect, composition_, rect);
