@@ -66,6 +66,33 @@ TEST(MapTools, MeasuringShowsItsCursorAndTheLengthsInTheStatus) {
     EXPECT_EQ(w.status, QStringLiteral("Длина = 250 м, сегмент = 150 м"));
 }
 
+TEST(MapTools, HeldCtrlOrShiftLendsTheDragOrTheLensAndEscEndsAMeasurement) {
+    ToolsWindow w;
+    w.tools.attach(w.map);
+    auto& tools = w.map->Instruments();
+    for (const auto& [key, held] :
+         {std::pair{Qt::Key_Control, iDragMap}, std::pair{Qt::Key_Shift, iLinza}}) {
+        QTest::keyPress(w.map, key);
+        EXPECT_EQ(tools.Instrument(), held) << key;
+        EXPECT_TRUE(w.tools.action(iPick)->isChecked());
+        QTest::keyRelease(w.map, key);
+        EXPECT_EQ(tools.Instrument(), iPick) << key;
+    }
+    w.tools.action(iLinza)->trigger(); // only the pick tool lends itself
+    QTest::keyPress(w.map, Qt::Key_Control);
+    EXPECT_EQ(tools.Instrument(), iLinza);
+    QTest::keyRelease(w.map, Qt::Key_Control);
+
+    w.tools.action(iMeasure)->trigger();
+    tools.Press({100, 100}, mbLeft, 0);
+    tools.Move({200, 100}, 0);
+    ASSERT_TRUE(tools.Measuring());
+    QTest::keyClick(w.map, Qt::Key_Escape);
+    EXPECT_FALSE(tools.Measuring());
+    EXPECT_EQ(tools.Instrument(), iMeasure);
+    EXPECT_TRUE(w.tools.action(iMeasure)->isChecked());
+}
+
 TEST(MapTools, CtrlMShowsAndHidesTheMiniMapBoundToTheMap) {
     ToolsWindow w;
     w.tools.attach(w.map);

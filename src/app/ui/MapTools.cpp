@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -93,7 +94,9 @@ QAction* TMapTools::action(int instrument) const {
 }
 
 void TMapTools::attach(mapui::TDataMap* map) {
+    if (map_) map_->removeEventFilter(this);
     map_ = map;
+    heldKey_ = 0;
     for (QAction* a : group_->actions())
         a->setEnabled(map != nullptr);
     if (!map) return;
@@ -109,7 +112,35 @@ void TMapTools::attach(mapui::TDataMap* map) {
                            .arg(std::llround(lastSegment)));
     };
     if (preview_) map->SetSmallView(preview_);
+    map->installEventFilter(this);
     instrumentChanged();
+}
+
+bool TMapTools::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != map_) return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) heldKey(key->key(), event->type() == QEvent::KeyPress);
+    } else if (event->type() == QEvent::FocusOut && heldKey_ != 0) {
+        heldKey_ = 0; // the key's release goes elsewhere now
+        map_->Instruments().EndTemporary();
+    }
+    return false;
+}
+
+void TMapTools::heldKey(int key, bool down) {
+    TMapInstruments& tools = map_->Instruments();
+    if (down && key == Qt::Key_Escape && tools.Instrument() == iMeasure) {
+        tools.SetInstrument(iNone); // empties the measure line
+        tools.SetInstrument(iMeasure);
+    } else if (down && heldKey_ == 0 && tools.Instrument() == iPick &&
+               (key == Qt::Key_Control || key == Qt::Key_Shift)) {
+        heldKey_ = key;
+        tools.BeginTemporary(key == Qt::Key_Control ? iDragMap : iLinza);
+    } else if (!down && key == heldKey_) {
+        heldKey_ = 0;
+        tools.EndTemporary();
+    }
 }
 
 void TMapTools::instrumentChanged() {

@@ -4,8 +4,10 @@
 // buttons ("Выделение объектов", "Перемещение карты", "Масштабирование", "Измерение
 // расстояний") with the current tool's button shown pressed, the measuring cursor, the
 // measured lengths for the status display, the mini-map window `MiniMapForm` (Ctrl+M shows or
-// hides it) and F5 (the map and the mini-map drawn anew). The window creates one and attaches
-// its map once loaded.
+// hides it) and F5 (the map and the mini-map drawn anew). Keys on the map: Ctrl held in the
+// pick tool moves the map and Shift held zooms with the lens until released; Esc ends a
+// measurement and keeps the measuring tool. The window creates one and attaches its map once
+// loaded.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,14 +43,19 @@ public:
     void refresh();
     QAction* action(int instrument) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void instrumentChanged();
+    void heldKey(int key, bool down);
 
     QWidget* window_;
     QActionGroup* group_;
     QPointer<mapui::TDataMap> map_;
     QPointer<QWidget> form_;
     mapui::TSmallPreView* preview_ = nullptr;
+    int heldKey_ = 0; // Qt::Key_Control or Qt::Key_Shift while its tool is held
 };
 
 } // namespace kalvor

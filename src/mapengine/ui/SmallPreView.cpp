@@ -33,13 +33,14 @@ void TSmallPreView::SetObjectView(int pixels) {
 
 void TSmallPreView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!map_ || map_->MapView().Map().Objects.empty()) {
+    TDataMap* map = map_.data();
+    if (map == nullptr || map->MapView().Map().Objects.empty()) {
         const render::TColor c =
-            map_ ? map_->MapView().Renderer().BackgroundColor() : render::clGreen;
+            map ? map->MapView().Renderer().BackgroundColor() : render::clGreen;
         p.fillRect(rect(), QColor(render::RedOf(c), render::GreenOf(c), render::BlueOf(c)));
         return;
     }
-    render::TMapView& view = map_->MapView();
+    render::TMapView& view = map->MapView();
     const map::TWorldRect& extent = view.View().Extents();
     if (picture_.NeedsBase(size()) || extent != madeFor_) {
         if (picture_.MakeBase(view, size())) madeFor_ = extent;
