@@ -90,4 +90,23 @@ Result<BannerImage> extractBannerPng(std::string_view blob) {
     return image;
 }
 
+std::optional<BannerSize> bannerPngSize(std::string_view blob) {
+    auto at = blob.find(kSignature);
+    if (at == std::string_view::npos) return std::nullopt;
+    // Signature, then the IHDR chunk: length (4), type (4), width (4), height (4), big-endian.
+    std::string_view png = blob.substr(at);
+    if (png.size() < 24 || png.substr(12, 4) != "IHDR") return std::nullopt;
+    auto be32 = [&](std::size_t pos) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<std::uint8_t>(png[pos + i]);
+        return v;
+    };
+    BannerSize size{be32(16), be32(20)};
+    if (size.width == 0 || size.height == 0 ||
+        static_cast<std::uint64_t>(size.width) * size.height > kMaxBannerPixels)
+        return std::nullopt;
+    return size;
+}
+
 } // namespace kalvor::firmlist

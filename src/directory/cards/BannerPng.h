@@ -7,6 +7,7 @@
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,14 @@ struct BannerImage {
 };
 
 Result<BannerImage> extractBannerPng(std::string_view blob);
+
+// The picture's size read from its PNG header alone (no decoding), so that a list can size a
+// card without decoding its banner; nullopt where extractBannerPng would surely fail (no
+// signature, no header, an empty or too large picture). A picture whose later bytes are
+// damaged still has a size here.
+struct BannerSize {
+    std::uint32_t width = 0, height = 0;
+};
+std::optional<BannerSize> bannerPngSize(std::string_view blob);
 
 } // namespace kalvor::firmlist

@@ -35,6 +35,10 @@ TEST(BannerPng, ThePictureIsFoundAmongOtherBytes) {
     EXPECT_EQ(last[1], 100);
     EXPECT_EQ(last[2], 50);
     EXPECT_EQ(last[3], 255);
+    auto size = bannerPngSize(blob); // from the header alone
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 7u);
+    EXPECT_EQ(size->height, 3u);
 }
 
 TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
@@ -53,4 +57,9 @@ TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
         EXPECT_EQ(r.error().code, kBadBanner);
         EXPECT_EQ(r.error().message.rfind(kBadBannerMessage, 0), 0u);
     }
+    // Without a header there is no size either; a cut picture keeps the size of its header.
+    EXPECT_FALSE(bannerPngSize(cases[0]));
+    EXPECT_FALSE(bannerPngSize(cases[2]));
+    EXPECT_FALSE(bannerPngSize(cases[3]));
+    EXPECT_EQ(bannerPngSize(cases[1])->width, 4u);
 }
