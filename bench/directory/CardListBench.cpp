@@ -40,7 +40,7 @@ struct PaintCounter : QObject {
 };
 
 // Processes events until the viewport has painted once more (what the user sees first).
-void untilPainted(QAbstractItemView& view, PaintCounter& counter) {
+void untilPainted(PaintCounter& counter) {
     int before = counter.paints;
     while (counter.paints == before)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -89,7 +89,7 @@ void firstScreen(benchmark::State& state, const fs::path& cityKmap) {
             auto t = Clock::now();
             if ((side == 0) == oursFirst) {
                 cards.fill(entries, false);
-                untilPainted(list, listPaints);
+                untilPainted(listPaints);
                 ours += msSince(t);
             } else {
                 QStringList names;
@@ -97,7 +97,7 @@ void firstScreen(benchmark::State& state, const fs::path& cityKmap) {
                 for (const auto& e : entries)
                     names << QString::number(e.contactId);
                 ids.setStringList(names);
-                untilPainted(anchor, anchorPaints);
+                untilPainted(anchorPaints);
                 plain += msSince(t);
             }
         }

@@ -35,12 +35,22 @@ TCardDelegate::TCardDelegate(TFirmListModel& model, QAbstractItemView& view)
                     (void)body(from.row(), textWidth());
                 requestLayout();
             });
+    view_.installEventFilter(this); // a new font measures every card again
     connect(view_.verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
         if (layoutRequested_) {
             layoutRequested_ = false;
             requestLayout();
         }
     });
+}
+
+bool TCardDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_ && event->type() == QEvent::FontChange) {
+        head_.reset();
+        bodies_.clear();
+        measures_.assign(measures_.size(), {});
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 int TCardDelegate::textWidth() const {
@@ -74,9 +84,8 @@ void TCardDelegate::requestLayout() const {
 }
 
 int TCardDelegate::headHeight(int card, int width) const {
-    if (!head_ || headFont_ != view_.font()) {
-        headFont_ = view_.font();
-        head_ = std::make_unique<TCardHead>(headFont_);
+    if (!head_) {
+        head_ = std::make_unique<TCardHead>(view_.font());
         measures_.assign(measures_.size(), {});
     }
     Measure& m = measure(card);

@@ -40,6 +40,9 @@ public:
     int bodyLayouts() const { return bodyLayouts_; }
     int headLayouts() const { return headLayouts_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Measure {
         int width = -1;     // text width the head was measured at
@@ -59,7 +62,6 @@ private:
     TFirmListModel& model_;
     QAbstractItemView& view_;
     mutable std::unique_ptr<TCardHead> head_; // made for the view's font
-    mutable QFont headFont_;
     mutable std::vector<Measure> measures_;
     mutable QCache<int, QTextDocument> bodies_{48};
     mutable QCache<int, QPixmap> banners_{16 * 1024}; // cost in KiB

@@ -27,7 +27,7 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
     delegate_ = new TCardDelegate(model_, *this);
     setItemDelegate(delegate_);
     setResizeMode(QListView::Adjust);
-    setBatchSize(200);
+    setBatchSize(100);
     // A new list is laid out in batches: the first screen paints at once.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { freshList_ = true; });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
