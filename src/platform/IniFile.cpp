@@ -18,6 +18,19 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The reader trims blanks at a value's ends and removes one pair of enclosing quotes; a value
+// it would change that way is written in double quotes, so that it reads back as it was.
+std::string storedValue(const std::string& value) {
+    const bool blankEnds = !value.empty() && (blank(value.front()) || blank(value.back()));
+    const bool enclosed = value.size() >= 2 && value.front() == value.back() &&
+                          (value.front() == '"' || value.front() == '\'');
+    return blankEnds || enclosed ? '"' + value + '"' : value;
+}
+
 } // namespace
 
 IniFile::Line IniFile::parseLine(const std::string& text, const std::string& section) {
@@ -126,7 +139,7 @@ std::optional<std::string> IniFile::value(const std::string& section,
 }
 
 void IniFile::write(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string text = key + "=" + value;
+    const std::string text = key + "=" + storedValue(value);
     size_t lastOfSection = lines_.size();
     bool found = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
