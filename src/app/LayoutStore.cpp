@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "LayoutStore.h"
 
+#include "platform/Cp1251.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 
 namespace kalvor {
 
@@ -15,9 +17,16 @@ Result<LayoutStore> LayoutStore::load(const std::filesystem::path& path,
 
 LayoutStore LayoutStore::fromIni(const IniFile& ini, const std::string& prefix) {
     LayoutStore store;
+    std::vector<std::string> seen;
     for (const auto& section : ini.sections()) {
         if (section.size() <= prefix.size() || section.compare(0, prefix.size(), prefix) != 0)
             continue;
+        // Section names match without regard to case, so a second spelling of a name is the
+        // first section again (whose values it reads): one bar, as a save writes it back.
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const std::string& s) { return cp1251::equalsNoCase(s, section); }))
+            continue;
+        seen.push_back(section);
         BarPlacement b;
         auto num = [&](const char* key, int& field) {
             if (auto v = ini.value(section, key))
