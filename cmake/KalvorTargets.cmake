@@ -138,12 +138,13 @@ function(kalvor_add_subfolders)
 endfunction()
 
 # kalvor_fuzz_target(NAME [LINK ...] [SOURCES ...] [EDITION_SEEDS PREFIX:FILE ...]
-#                    [SHARED_SEEDS DIR ...])
+#                    [SHARED_SEEDS DIR ...] [MAX_LEN BYTES])
 # One fuzz target (tests/fuzz/README.md). SOURCES default to tests/fuzz/NAME.cpp, which defines
 # LLVMFuzzerTestOneInput. Its inputs: tests/fuzz/seeds/NAME/, tests/fuzz/regressions/NAME/,
 # EDITION_SEEDS (files of the tiny edition made at build time, each after PREFIX: hex bytes the
 # target reads first, "-" for none), SHARED_SEEDS (folders of ../shared/testdata, used when
-# present) and the dictionary tests/fuzz/dictionaries/NAME.dict when it exists.
+# present) and the dictionary tests/fuzz/dictionaries/NAME.dict when it exists. MAX_LEN caps
+# the inputs that mutation makes (default: the longest input given).
 # Normal build: build/tests/fuzz/NAME replays files and folders given to it, and is the CTest
 # test NAME (label fuzz) running --smoke. Fuzz build: the libFuzzer program of the same name,
 # described to ./test --fuzz by build-fuzz/fuzz/NAME.run.
@@ -152,7 +153,7 @@ set(KALVOR_FUZZ_EDITION ${CMAKE_BINARY_DIR}/tests/fuzz/edition)
 set(KALVOR_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz target's smoke test runs")
 add_custom_target(kalvor_fuzz_targets)
 function(kalvor_fuzz_target name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINK;EDITION_SEEDS;SHARED_SEEDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LINK;EDITION_SEEDS;SHARED_SEEDS" ${ARGN})
     foreach(lib IN LISTS ARG_LINK)
         if(NOT TARGET ${lib})
             return() # an area left out of this build (KALVOR_SKIP_AREAS)
@@ -196,12 +197,18 @@ function(kalvor_fuzz_target name)
         if(EXISTS ${dict})
             string(APPEND run "dict=${dict}\n")
         endif()
+        if(ARG_MAX_LEN)
+            string(APPEND run "max_len=${ARG_MAX_LEN}\n")
+        endif()
         file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz/${name}.run CONTENT "${run}")
     else()
         target_link_libraries(${name} PRIVATE kalvor_fuzz_driver)
         set(args --smoke ${KALVOR_FUZZ_SMOKE_SECONDS} --timeout 120)
         if(EXISTS ${dict})
             list(APPEND args --dict ${dict})
+        endif()
+        if(ARG_MAX_LEN)
+            list(APPEND args --max-len ${ARG_MAX_LEN})
         endif()
         foreach(dir IN LISTS inputs)
             list(APPEND args --if-present ${dir})

@@ -14,16 +14,20 @@ fuzz_usage() {
     echo "usage: ./test --fuzz [--time SECONDS] [--runs N] [--seeds DIR]... [TARGET...]" >&2
 }
 
-# The last status line of a libFuzzer log as "executions exec/s coverage corpus".
+# The last status line of a libFuzzer log as "executions exec/s coverage corpus"; the rate is
+# over the whole run (fork mode prints the rate of the last job only).
 fuzz_figures() {
     local line
     line=$(grep -E '^#[0-9]+' "$1" | grep -E 'cov: [0-9]+' | tail -n 1 || true)
-    local execs rate cov corp
+    local execs cov corp took
     execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$line")
-    rate=$(sed -nE 's/.*exec\/s:? ([0-9]+).*/\1/p' <<<"$line")
     cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$line")
     corp=$(sed -nE 's/.*corp: ([0-9]+).*/\1/p' <<<"$line")
-    echo "${execs:-0} ${rate:-0} ${cov:-0} ${corp:-0}"
+    took=$(sed -nE 's/.*time: ([0-9]+)s.*/\1/p' <<<"$line")
+    execs=${execs:-0}
+    took=${took:-0}
+    ((took > 0)) || took=1
+    echo "$execs $((execs / took)) ${cov:-0} ${corp:-0}"
 }
 
 run_fuzz() {
@@ -79,9 +83,10 @@ run_fuzz() {
             echo "no fuzz target $name" >&2
             return 2
         fi
-        local binary dict inputs=() input
+        local binary dict maxlen inputs=() input
         binary=$(sed -n 's/^binary=//p' "$spec")
         dict=$(sed -n 's/^dict=//p' "$spec")
+        maxlen=$(sed -n 's/^max_len=//p' "$spec")
         while read -r input; do
             [[ -d "$input" ]] && inputs+=("$input")
         done < <(sed -n 's/^input=//p' "$spec")
@@ -94,6 +99,7 @@ run_fuzz() {
         [[ -n "$runs" ]] && args+=(-runs="$runs")
         [[ -n "$seconds" ]] && args+=(-max_total_time="$seconds")
         [[ -n "$dict" ]] && args+=(-dict="$dict")
+        [[ -n "$maxlen" ]] && args+=(-max_len="$maxlen")
         local started status=0
         started=$(date +%s)
         (cd "$findings" && LSAN_OPTIONS=suppressions="$top/scripts/lsan-suppressions.txt" \
