@@ -45,8 +45,10 @@ public:
         options_.mpNumberDom = true;
     }
 
-    void At(const TMapRect& extents) {
-        auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    void At(const TWorldRect& extents) {
+        auto finite = [](double v) {
+            return std::isfinite(v) && std::abs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
+        };
         painter_.View = {100.0, finite(extents.Left), finite(extents.Top), 800, 600};
         painter_.Clip = painter_.View.WorldRect().Grown(100);
     }

@@ -5,16 +5,34 @@
 
 #include "mapengine/render/ObjectPainter.h"
 #include "mapengine/render/PictureDecoder.h"
+#include "mapengine/render/PointConversion.h"
 #include "mapengine/render/View3D.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace kalvor::test {
 namespace {
 
 using render::TDrawOp;
+
+TEST(DevicePoints, AnyFileCoordinateRoundsToADefinedPixel) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const struct {
+        double v;
+        int px;
+    } table[] = {{2.5, 2},      {3.5, 4},      {-0.5, 0},           {std::nan(""), 0},
+                 {1e300, most}, {-inf, least}, {2147483646.6, most}};
+    for (const auto& row : table)
+        EXPECT_EQ(render::RoundPx(row.v), row.px) << row.v;
+    const render::TViewParams view;
+    EXPECT_EQ(render::ToDevice(view, std::nan(""), inf), QPoint(0, render::kDeviceLimit));
+}
 
 TEST(Texts, AreDrawnFromFivePixelsAndPickTheirFace) {
     struct Case {
