@@ -102,7 +102,7 @@ run_fuzz() {
         [[ -n "$maxlen" ]] && args+=(-max_len="$maxlen")
         local started status=0
         started=$(date +%s)
-        (cd "$findings" && LSAN_OPTIONS=suppressions="$top/scripts/lsan-suppressions.txt" \
+        (cd "$findings" && UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan-suppressions.txt" \
             "$binary" "${args[@]}" "$corpus" "${inputs[@]}" "${seeds[@]}") >"$log" 2>&1 || status=$?
         local took=$(($(date +%s) - started))
         local found
