@@ -142,9 +142,9 @@ endfunction()
 # One fuzz target (tests/fuzz/README.md). SOURCES default to tests/fuzz/NAME.cpp, which defines
 # LLVMFuzzerTestOneInput. Its inputs: tests/fuzz/seeds/NAME/, tests/fuzz/regressions/NAME/,
 # EDITION_SEEDS (files of the tiny edition made at build time, each after PREFIX: hex bytes the
-# target reads first, "-" for none), SHARED_SEEDS (folders of ../shared/testdata, used when
-# present) and the dictionary tests/fuzz/dictionaries/NAME.dict when it exists. MAX_LEN caps
-# the inputs that mutation makes (default: the longest input given).
+# target reads first, "-" for none), SHARED_SEEDS (folders of ../shared/testdata, in the fuzz
+# build's corpus when present) and the dictionary tests/fuzz/dictionaries/NAME.dict when it
+# exists. MAX_LEN caps the inputs that mutation makes (default: the longest input given).
 # Normal build: build/tests/fuzz/NAME replays files and folders given to it, and is the CTest
 # test NAME (label fuzz) running --smoke. Fuzz build: the libFuzzer program of the same name,
 # described to ./test --fuzz by build-fuzz/fuzz/NAME.run.
@@ -183,15 +183,18 @@ function(kalvor_fuzz_target name)
         add_dependencies(${name} ${name}_seeds)
         list(APPEND inputs ${out})
     endif()
+    # The shared test data join the fuzz build's corpus only: the smoke of the normal build
+    # runs the small corpora, so that ./test stays quick.
+    set(shared_inputs)
     foreach(dir IN LISTS ARG_SHARED_SEEDS)
-        list(APPEND inputs ${KALVOR_SHARED_DIR}/testdata/${dir})
+        list(APPEND shared_inputs ${KALVOR_SHARED_DIR}/testdata/${dir})
     endforeach()
     set(dict ${KALVOR_FUZZ_DIR}/dictionaries/${name}.dict)
 
     if(KALVOR_FUZZ)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         set(run "binary=$<TARGET_FILE:${name}>\n")
-        foreach(dir IN LISTS inputs)
+        foreach(dir IN LISTS inputs shared_inputs)
             string(APPEND run "input=${dir}\n")
         endforeach()
         if(EXISTS ${dict})
