@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "online/ChmDirectoryCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -27,11 +28,17 @@ std::uint64_t little(std::string_view bytes, std::size_t at, int width) {
     return v;
 }
 
+// Up to `size` bytes at `at` into `out`; true when all of them were there. Nothing is set
+// aside for bytes past the end of the file.
 bool readAt(std::istream& in, std::uint64_t at, std::string& out, std::size_t size) {
-    out.assign(size, '\0');
     in.clear();
+    in.seekg(0, std::ios::end);
+    const auto end = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    out.assign(at >= end ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(size, end - at)),
+               '\0');
+    if (out.empty()) return size == 0;
     in.seekg(static_cast<std::streamoff>(at));
-    in.read(out.data(), static_cast<std::streamsize>(size));
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
     out.resize(static_cast<std::size_t>(in.gcount()));
     return out.size() == size;
 }
