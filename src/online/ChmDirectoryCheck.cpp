@@ -18,7 +18,8 @@ constexpr std::size_t kFileHeaderLength = 0x58;
 constexpr std::size_t kDirectoryHeaderLength = 0x54;
 // A listing chunk "PMGL": the free bytes at its end at 0x04; entries from 0x14.
 constexpr std::size_t kListingHeaderLength = 0x14;
-// Directories of real files are a few hundred KiB; chmlib reads a chunk at a time.
+// Directories of real files are a few hundred KiB: the chunks the directory's length counts
+// are looked at up to this length (those chmlib reaches through the walks always are).
 constexpr std::uint64_t kLongestDirectory = 64u << 20;
 
 std::uint64_t little(std::string_view bytes, std::size_t at, int width) {
@@ -160,6 +161,7 @@ public:
             if (!seen.insert(page).second) return true;
             const std::string* chunk = at(page);
             if (!chunk || chunk->compare(0, 4, "PMGL") != 0) return false;
+            listings_.insert(page);
             page = static_cast<std::int32_t>(static_cast<std::uint32_t>(little(*chunk, 0x10, 4)));
         }
         return false;
@@ -172,6 +174,7 @@ public:
         auto enter = [&](std::int32_t page) {
             state[page] = kOpen;
             const std::string* chunk = at(page);
+            if (chunk && chunk->compare(0, 4, "PMGL") == 0) listings_.insert(page);
             path.emplace_back(page, chunk && chunk->compare(0, 4, "PMGI") == 0
                                         ? children(*chunk)
                                         : std::vector<std::int32_t>{});
@@ -195,7 +198,10 @@ public:
         return false;
     }
 
-private:
+    // The listing chunks the walks reached (chmlib reaches these whatever the directory's
+    // length says).
+    const std::unordered_set<std::int32_t>& listings() const { return listings_; }
+
     // The chunk of that number, or nothing past the file's end (chmlib's read fails there).
     const std::string* at(std::int32_t page) {
         auto it = chunks_.find(page);
@@ -208,9 +214,11 @@ private:
         return it->second.empty() ? nullptr : &it->second;
     }
 
+private:
     std::istream& in_;
     std::uint64_t first_, length_;
     std::unordered_map<std::int32_t, std::string> chunks_;
+    std::unordered_set<std::int32_t> listings_;
 };
 
 } // namespace
@@ -226,22 +234,24 @@ std::optional<std::string> chmDirectoryFault(std::istream& in) {
         return std::nullopt;
     const std::uint64_t headerLength = little(itsp, 0x08, 4);
     const std::uint64_t chunkLength = little(itsp, 0x10, 4);
-    if (chunkLength < kListingHeaderLength || headerLength > directoryLength ||
-        directoryLength > kLongestDirectory)
-        return std::nullopt;
+    if (chunkLength < kListingHeaderLength) return std::nullopt;
 
     // Version 3 files say where the objects of section 0 begin; in older ones they follow
     // the directory.
     std::uint64_t data = directory + directoryLength;
     if (readAt(in, 0, header, 0x60) && little(header, 4, 4) >= 3) data = little(header, 0x58, 8);
 
-    std::string chunk, object;
-    const std::uint64_t chunks = (directoryLength - headerLength) / chunkLength;
-    for (std::uint64_t i = 0; i < chunks; ++i) {
-        if (!readAt(in, directory + headerLength + i * chunkLength, chunk,
-                    static_cast<std::size_t>(chunkLength)))
-            break;
-        if (chunk.compare(0, 4, "PMGL") != 0) continue;
+    ChunkWalk walk(in, directory + headerLength, chunkLength);
+    const auto root = static_cast<std::int32_t>(static_cast<std::uint32_t>(little(itsp, 0x1C, 4)));
+    const auto head = static_cast<std::int32_t>(static_cast<std::uint32_t>(little(itsp, 0x20, 4)));
+    if (walk.listingRunsInACircle(head))
+        return std::string("the directory's listing chunks lead back to one another");
+    if (walk.indexRunsInACircle(root < 0 ? head : root))
+        return std::string("the directory's index chunks lead back to one another");
+
+    std::string object;
+    auto fault = [&](const std::string& chunk) -> std::optional<std::string> {
+        if (chunk.compare(0, 4, "PMGL") != 0) return std::nullopt;
         for (const Entry& e : entries(chunk)) {
             if (e.section > 1)
                 return "the directory lists \"" + e.name + "\" in a section the file does not have";
@@ -255,15 +265,20 @@ std::optional<std::string> chmDirectoryFault(std::istream& in) {
                 return std::string(
                     "the compressed section's control data are cut short or unusable");
         }
+        return std::nullopt;
+    };
+    const std::uint64_t chunks =
+        headerLength < directoryLength
+            ? std::min(directoryLength - headerLength, kLongestDirectory) / chunkLength
+            : 0;
+    for (std::uint64_t i = 0; i < chunks; ++i) {
+        const std::string* chunk = walk.at(static_cast<std::int32_t>(i));
+        if (!chunk) break;
+        if (auto found = fault(*chunk)) return found;
     }
-
-    ChunkWalk walk(in, directory + headerLength, chunkLength);
-    const auto root = static_cast<std::int32_t>(static_cast<std::uint32_t>(little(itsp, 0x1C, 4)));
-    const auto head = static_cast<std::int32_t>(static_cast<std::uint32_t>(little(itsp, 0x20, 4)));
-    if (walk.listingRunsInACircle(head))
-        return std::string("the directory's listing chunks lead back to one another");
-    if (walk.indexRunsInACircle(root < 0 ? head : root))
-        return std::string("the directory's index chunks lead back to one another");
+    for (std::int32_t page : walk.listings())
+        if (static_cast<std::uint64_t>(page) >= chunks)
+            if (auto found = fault(*walk.at(page))) return found;
     return std::nullopt;
 }
 
