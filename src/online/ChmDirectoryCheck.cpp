@@ -21,6 +21,9 @@ constexpr std::size_t kListingHeaderLength = 0x14;
 // Directories of real files are a few hundred KiB: the chunks the directory's length counts
 // are looked at up to this length (those chmlib reaches through the walks always are).
 constexpr std::uint64_t kLongestDirectory = 64u << 20;
+// Chunks of real files are 4 or 8 KiB; chmlib sets aside a chunk's length each time it reads
+// one.
+constexpr std::uint64_t kLongestChunk = 1u << 20;
 
 std::uint64_t little(std::string_view bytes, std::size_t at, int width) {
     std::uint64_t v = 0;
@@ -235,6 +238,8 @@ std::optional<std::string> chmDirectoryFault(std::istream& in) {
     const std::uint64_t headerLength = little(itsp, 0x08, 4);
     const std::uint64_t chunkLength = little(itsp, 0x10, 4);
     if (chunkLength < kListingHeaderLength) return std::nullopt;
+    if (chunkLength > kLongestChunk)
+        return "the directory's chunks say they are " + std::to_string(chunkLength) + " bytes long";
 
     // Version 3 files say where the objects of section 0 begin; in older ones they follow
     // the directory.

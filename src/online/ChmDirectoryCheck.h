@@ -7,6 +7,8 @@
 //     file divides by zero (its block cache does not exist yet);
 //   - a reset table whose blocks have no length, control data cut short or giving no window
 //     or no blocks between resets: chmlib divides by these;
+//   - directory chunks longer than 1 MiB (real ones are 4 or 8 KiB): chmlib sets that much
+//     aside for each chunk it reads;
 //   - listing chunks whose "next" numbers lead back to a chunk already listed, index chunks
 //     that lead back to one above them: chmlib walks both without limit, for ever.
 // A sound file has none of these.
