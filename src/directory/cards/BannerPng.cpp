@@ -32,14 +32,15 @@ void silentWarning(png_structp, png_const_charp) {}
 
 // libpng allocates a chunk's announced length before it reads the chunk, without a limit for
 // several ancillary chunks: a stream whose chunks announce more bytes than follow them is
-// refused here, before libpng sees it, so that a few bytes cannot ask for gigabytes.
+// refused here, before libpng sees it, so that a few bytes cannot ask for gigabytes. That
+// holds for a last chunk too whose header (length and type, 8 bytes) is all that follows.
 bool chunksFit(std::string_view png) {
     std::size_t at = kSignature.size();
-    while (png.size() - at >= 12) {
+    while (png.size() - at >= 8) {
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[at + i]); };
         const std::uint32_t length =
             (std::uint32_t{byte(0)} << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
-        if (length > png.size() - at - 12) return false;
+        if (std::uint64_t{length} + 12 > png.size() - at) return false;
         if (png.substr(at + 4, 4) == "IEND") break;
         at += 12 + std::size_t{length};
     }

@@ -48,6 +48,9 @@ TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
         "no picture here",
         png.substr(0, png.size() / 2),
         hugeChunk,
+        // The same chunk's header as the last bytes (fuzz regression header-of-a-last-chunk-
+        // announcing-a-gigabyte.png).
+        png.substr(0, 33) + std::string("\x45\xae\x00\x60sPLT", 8),
         std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12),
         "",
     };
