@@ -2,7 +2,7 @@
 // A card's banner blob through extractBannerPng: a PNG stream, possibly with other bytes
 // around it, decoded with libpng within the banner pixel limit.
 #include "FuzzSupport.h"
-#include "directory/ui/BannerPng.h"
+#include "directory/cards/BannerPng.h"
 
 using namespace kalvor::firmlist;
 

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "directory/ContactRecord.h"
 #include "directory/OrgSearch.h"
-#include "directory/ui/CardMarkup.h"
+#include "directory/cards/CardMarkup.h"
 #include "platform/Cp1251.h"
 
 using namespace kalvor;
@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s) openCards(db, search);
     };
     searched(search.showStartList());
-    searched(search.searchByName(text, 1));
-    searched(search.searchByRubric(rubric, 0));
-    searched(search.searchByAddress(street, "1$2", 2));
-    searched(search.searchByPhone("12", 1));
-    searched(search.searchByEMail("@", 1));
-    searched(search.searchBySite("www", 2));
-    searched(search.searchByIcq("1", 1));
-    searched(search.searchByComment(text, 1)); // no user database: refused
+    searched(search.searchByName(text, MatchMode::Contains));
+    searched(search.searchByRubric(rubric, MatchMode::Exact));
+    searched(search.searchByAddress(street, "1$2", MatchMode::StartsWith));
+    searched(search.searchByPhone("12", MatchMode::Contains));
+    searched(search.searchByEMail("@", MatchMode::Contains));
+    searched(search.searchBySite("www", MatchMode::StartsWith));
+    searched(search.searchByIcq("1", MatchMode::Contains));
+    searched(search.searchByComment(text, MatchMode::Contains)); // no user database: refused
     searched(search.showFavourites());
     searched(search.showOrganisation(1));
     SearchCriteria criteria;
