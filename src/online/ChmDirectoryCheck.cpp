@@ -2,6 +2,7 @@
 #include "online/ChmDirectoryCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -109,10 +110,10 @@ bool resetTableUnusable(std::string_view table) {
 }
 
 // chmlib reads the control data (up to 256 bytes) while it opens the file and divides by
-// half their window size, and later by the number of blocks between resets worked out from
-// them (reset interval / (window size / 2) * windows per reset, in 32 bits), whether or not
-// its own checks of them pass; when they cannot be read in full or hold less than 0x18 bytes
-// it divides by values it never read. `data` is what could be read of them.
+// half their window size, whether or not its own checks of them pass; when they cannot be read
+// in full or hold less than 0x18 bytes it divides by values it never read. When they pass, it
+// later divides by the number of blocks between resets worked out from them (reset interval /
+// (window size / 2) * windows per reset, in 32 bits). `data` is what could be read of them.
 bool controlDataUnusable(std::string_view data, std::uint64_t length) {
     if (length > 256) return false; // chmlib refuses the file
     if (data.size() != length || length < 0x18) return true;
@@ -127,7 +128,12 @@ bool controlDataUnusable(std::string_view data, std::uint64_t length) {
     if (windowSize / 2 == 0) return true;
     const bool taken =
         resetInterval != 0 && resetInterval % (windowSize / 2) == 0 && data.substr(4, 4) == "LZXC";
-    return taken && resetInterval / (windowSize / 2) * windowsPerReset == 0;
+    if (!taken) return false; // chmlib turns compression off
+    // Its decompressor takes windows of 2^15 to 2^21 bytes, named by the lowest bit set, and
+    // is used unchecked when it refuses the window.
+    const int windowBits = std::countr_zero(windowSize);
+    return windowBits < 15 || windowBits > 21 ||
+           resetInterval / (windowSize / 2) * windowsPerReset == 0;
 }
 
 // The chunks an index chunk "PMGI" points to (entries from 0x08: name, chunk number), as

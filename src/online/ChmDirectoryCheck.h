@@ -6,7 +6,8 @@
 //     as compressed, and reading the compressed section's reset table so while it opens the
 //     file divides by zero (its block cache does not exist yet);
 //   - a reset table whose blocks have no length, control data cut short or giving no window
-//     or no blocks between resets: chmlib divides by these;
+//     or no blocks between resets: chmlib divides by these; a window its decompressor does
+//     not take (2^15 to 2^21 bytes): chmlib uses the decompressor it failed to make;
 //   - directory chunks longer than 1 MiB (real ones are 4 or 8 KiB): chmlib sets that much
 //     aside for each chunk it reads;
 //   - listing chunks whose "next" numbers lead back to a chunk already listed, index chunks
