@@ -30,6 +30,23 @@ void silentWarning(png_structp, png_const_charp) {}
     png_longjmp(png, 1);
 }
 
+// libpng allocates a chunk's announced length before it reads the chunk, without a limit for
+// several ancillary chunks: a stream whose chunks announce more bytes than follow them is
+// refused here, before libpng sees it, so that a few bytes cannot ask for gigabytes. That
+// holds for a last chunk too whose header (length and type, 8 bytes) is all that follows.
+bool chunksFit(std::string_view png) {
+    std::size_t at = kSignature.size();
+    while (png.size() - at >= 8) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[at + i]); };
+        const std::uint32_t length =
+            (std::uint32_t{byte(0)} << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        if (std::uint64_t{length} + 12 > png.size() - at) return false;
+        if (png.substr(at + 4, 4) == "IEND") break;
+        at += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 Error badBanner(const char* detail) {
     return Error{kBadBanner, std::string(kBadBannerMessage) + " (" + detail + ")"};
 }
@@ -83,6 +100,7 @@ bool decode(Source& src, BannerImage& image, const char*& error) {
 Result<BannerImage> extractBannerPng(std::string_view blob) {
     auto at = blob.find(kSignature);
     if (at == std::string_view::npos) return badBanner("no PNG signature");
+    if (!chunksFit(blob.substr(at))) return badBanner("a chunk runs past the end");
     Source src{reinterpret_cast<const std::uint8_t*>(blob.data()) + at, blob.size() - at};
     BannerImage image;
     const char* error = nullptr;

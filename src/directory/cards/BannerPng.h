@@ -2,8 +2,9 @@
 #pragma once
 // The banner picture of a card: the PNG stream found inside the ContactBanner blob (which
 // may carry other bytes before and after it), decoded with libpng to 8-bit RGBA.
-// A blob without a PNG signature, a damaged stream, or a picture larger than
-// kMaxBannerPixels gives an Error; the card is then shown without its picture.
+// A blob without a PNG signature, a damaged stream (a chunk longer than the bytes after it
+// included), or a picture larger than kMaxBannerPixels gives an Error; the card is then
+// shown without its picture.
 #include "platform/Result.h"
 
 #include <cstdint>

@@ -45,9 +45,16 @@ TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(Qt::red);
     std::string png = pngBytes(image);
+    // After the header chunk, a suggested-palette chunk announcing 1,169,031,264 bytes.
+    const std::string hugeChunk =
+        png.substr(0, 33) + std::string("\x45\xae\x00\x60sPLT", 8) + png.substr(33);
     const std::string cases[] = {
         "no picture here",
         png.substr(0, png.size() / 2),
+        hugeChunk,
+        // The same chunk's header as the last bytes (fuzz regression header-of-a-last-chunk-
+        // announcing-a-gigabyte.png).
+        png.substr(0, 33) + std::string("\x45\xae\x00\x60sPLT", 8),
         std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12),
         "",
     };
