@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "marks/ui/MarksPage.h"
 
+#include "mapengine/ui/DataMap.h"
 #include "marks/NewMark.h"
 #include "marks/Thumbnail.h"
 #include "marks/ui/MarkManager.h"
@@ -102,6 +103,29 @@ TMarksPage::~TMarksPage() {
     // The strips use the models, which go before the child widgets would.
     delete strip_;
     delete notesStrip_;
+}
+
+void TMarksPage::SetMapSource(std::function<mapui::TDataMap*()> map) {
+    CaptureMap = [map]() -> std::optional<marks::TMapState> {
+        mapui::TDataMap* m = map();
+        if (!m) return std::nullopt;
+        // This map is never turned. Once the window's map is the city map, the rotation is
+        // its TtrCityMap::Angle().
+        return marks::CaptureMapState(m->MapView(), 0);
+    };
+    RestoreMap = [map](const marks::TMarkView& view) {
+        mapui::TDataMap* m = map();
+        // Scale and corner only. Once the window's map is the city map, this becomes
+        // TtrCityMap::RestoreView(view.Rotation, view.Scale, view.X, view.Y), turn included.
+        if (!m || !marks::RestoreMapView(m->MapView(), view)) return false;
+        for (QWidget* w = m->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                tabs->setCurrentWidget(m);
+                break;
+            }
+        m->update();
+        return true;
+    };
 }
 
 void TMarksPage::Attach(QTabWidget* pages, int index) {

@@ -23,6 +23,10 @@
 class QAction;
 class QTabWidget;
 
+namespace kalvor::mapui {
+class TDataMap;
+}
+
 namespace kalvor::marksui {
 
 class TMarksPage : public QWidget {
@@ -44,6 +48,11 @@ public:
         AskTitle;
     // Tells the user something (a message box).
     std::function<void(const QString& text)> ShowMessage;
+
+    // Sets CaptureMap and RestoreMap for the window's map, asked for each time (null while no
+    // map is loaded): a new mark takes its view and picture; opening a mark shows the mark's
+    // view in one redraw and brings the map's tab to the front.
+    void SetMapSource(std::function<mapui::TDataMap*()> map);
 
     // Replaces page `index` of `pages` (a placeholder, deleted) with this page.
     void Attach(QTabWidget* pages, int index);
