@@ -9,6 +9,7 @@
 #include "gazetteer/MapPass.h"
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/ui/MainMapSetup.h"
+#include "marks/ui/MarksPage.h"
 #include "online/MailLinks.h"
 #include "online/ui/OnlineCommands.h"
 #include "online/ui/MainPages.h"
@@ -115,6 +116,12 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Поиск по карте"));
     infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Мой блокнот"));
     dockInfo_->setWidget(infoPages_);
+    marks_ = new marksui::TMarksPage(g_.folders.settingsFile("marks.dat"), u8(g_.edition->cityName),
+                                     this);
+    marks_->SetMapSource([this] { return map_; });
+    marks_->Attach(infoPages_, 2);
+    tlbMap_->addAction(marks_->AddAction());
+    addAction(marks_->AddAction()); // Ctrl+Alt+B also while the map tool bar is hidden
     splitDockWidget(dockRubrics_, dockInfo_, Qt::Horizontal);
 
     mainPages_ = new onlineui::TMainPages(this);

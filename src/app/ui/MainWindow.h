@@ -37,6 +37,9 @@ namespace onlineui {
 class TOnlineCommands;
 class THelpPages;
 }
+namespace marksui {
+class TMarksPage;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -65,6 +68,8 @@ public:
     QTabWidget* mainPages() const { return mainPages_; }
     // Help and article tabs, and the help command (MainWindowHelp.cpp).
     onlineui::THelpPages* helpPages() const { return helpPages_; }
+    // The "Мой блокнот" page with the marks.
+    marksui::TMarksPage* marks() const { return marks_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -128,6 +133,7 @@ private:
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     onlineui::THelpPages* helpPages_ = nullptr;
+    marksui::TMarksPage* marks_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
