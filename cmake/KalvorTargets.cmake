@@ -13,10 +13,25 @@ target_compile_definitions(kalvor_settings INTERFACE
     QT_NO_KEYWORDS)
 target_include_directories(kalvor_settings INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+# KALVOR_SANITIZE (./test --sanitize builds build-asan/ with it): address and undefined-behaviour
+# sanitizers that stop at the first report, float-to-integer overflow (file coordinates reach
+# pixel conversions) and the standard library's own checks. KALVOR_FUZZ (./test --fuzz builds
+# build-fuzz/ with clang) adds libFuzzer's coverage to the same and builds the fuzz targets as
+# libFuzzer programs.
 option(KALVOR_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
-if(KALVOR_SANITIZE)
-    target_compile_options(kalvor_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(kalvor_settings INTERFACE -fsanitize=address,undefined)
+option(KALVOR_FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
+if(KALVOR_SANITIZE OR KALVOR_FUZZ)
+    set(KALVOR_SANITIZERS address,undefined,float-cast-overflow)
+    target_compile_options(kalvor_settings INTERFACE -fsanitize=${KALVOR_SANITIZERS}
+        -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    target_compile_definitions(kalvor_settings INTERFACE _GLIBCXX_ASSERTIONS)
+    target_link_options(kalvor_settings INTERFACE -fsanitize=${KALVOR_SANITIZERS})
+endif()
+if(KALVOR_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KALVOR_FUZZ needs clang: ./test --fuzz configures build-fuzz/ with it")
+    endif()
+    target_compile_options(kalvor_settings INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # kalvor_core_library(NAME SOURCES ... [LINK ...])
@@ -120,4 +135,90 @@ function(kalvor_add_subfolders)
             add_subdirectory(${child})
         endif()
     endforeach()
+endfunction()
+
+# kalvor_fuzz_target(NAME [LINK ...] [SOURCES ...] [EDITION_SEEDS PREFIX:FILE ...]
+#                    [SHARED_SEEDS DIR ...] [MAX_LEN BYTES])
+# One fuzz target (tests/fuzz/README.md). SOURCES default to tests/fuzz/NAME.cpp, which defines
+# LLVMFuzzerTestOneInput. Its inputs: tests/fuzz/seeds/NAME/, tests/fuzz/regressions/NAME/,
+# EDITION_SEEDS (files of the tiny edition made at build time, each after PREFIX: hex bytes the
+# target reads first, "-" for none), SHARED_SEEDS (folders of ../shared/testdata, in the fuzz
+# build's corpus when present) and the dictionary tests/fuzz/dictionaries/NAME.dict when it
+# exists. MAX_LEN caps the inputs that mutation makes (default: the longest input given).
+# Normal build: build/tests/fuzz/NAME replays files and folders given to it, and is the CTest
+# test NAME (label fuzz) running --smoke. Fuzz build: the libFuzzer program of the same name,
+# described to ./test --fuzz by build-fuzz/fuzz/NAME.run.
+set(KALVOR_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
+set(KALVOR_FUZZ_EDITION ${CMAKE_BINARY_DIR}/tests/fuzz/edition)
+set(KALVOR_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz target's smoke test runs")
+add_custom_target(kalvor_fuzz_targets)
+function(kalvor_fuzz_target name)
+    cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LINK;EDITION_SEEDS;SHARED_SEEDS" ${ARGN})
+    foreach(lib IN LISTS ARG_LINK)
+        if(NOT TARGET ${lib})
+            return() # an area left out of this build (KALVOR_SKIP_AREAS)
+        endif()
+    endforeach()
+    if(NOT ARG_SOURCES)
+        set(ARG_SOURCES ${KALVOR_FUZZ_DIR}/${name}.cpp)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fuzz)
+    target_include_directories(${name} PRIVATE ${KALVOR_FUZZ_DIR})
+    target_link_libraries(${name} PRIVATE kalvor_settings ${ARG_LINK})
+    add_dependencies(kalvor_fuzz_targets ${name})
+
+    set(inputs ${KALVOR_FUZZ_DIR}/seeds/${name} ${KALVOR_FUZZ_DIR}/regressions/${name})
+    if(ARG_EDITION_SEEDS)
+        set(out ${CMAKE_BINARY_DIR}/tests/fuzz/edition-seeds/${name})
+        add_custom_command(OUTPUT ${out}/.stamp
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}
+            COMMAND fuzz-seed-prep ${KALVOR_FUZZ_EDITION} ${out} ${ARG_EDITION_SEEDS}
+            COMMAND ${CMAKE_COMMAND} -E touch ${out}/.stamp
+            DEPENDS fuzz-seed-prep ${KALVOR_FUZZ_EDITION}/.stamp
+            COMMENT "Seeds of ${name} from the tiny edition"
+            VERBATIM)
+        add_custom_target(${name}_seeds DEPENDS ${out}/.stamp)
+        add_dependencies(${name}_seeds kalvor_fuzz_edition)
+        add_dependencies(${name} ${name}_seeds)
+        list(APPEND inputs ${out})
+    endif()
+    # The shared test data join the fuzz build's corpus only: the smoke of the normal build
+    # runs the small corpora, so that ./test stays quick.
+    set(shared_inputs)
+    foreach(dir IN LISTS ARG_SHARED_SEEDS)
+        list(APPEND shared_inputs ${KALVOR_SHARED_DIR}/testdata/${dir})
+    endforeach()
+    set(dict ${KALVOR_FUZZ_DIR}/dictionaries/${name}.dict)
+
+    if(KALVOR_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set(run "binary=$<TARGET_FILE:${name}>\n")
+        foreach(dir IN LISTS inputs shared_inputs)
+            string(APPEND run "input=${dir}\n")
+        endforeach()
+        if(EXISTS ${dict})
+            string(APPEND run "dict=${dict}\n")
+        endif()
+        if(ARG_MAX_LEN)
+            string(APPEND run "max_len=${ARG_MAX_LEN}\n")
+        endif()
+        file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz/${name}.run CONTENT "${run}")
+    else()
+        target_link_libraries(${name} PRIVATE kalvor_fuzz_driver)
+        set(args --smoke ${KALVOR_FUZZ_SMOKE_SECONDS} --timeout 120)
+        if(EXISTS ${dict})
+            list(APPEND args --dict ${dict})
+        endif()
+        if(ARG_MAX_LEN)
+            list(APPEND args --max-len ${ARG_MAX_LEN})
+        endif()
+        foreach(dir IN LISTS inputs)
+            list(APPEND args --if-present ${dir})
+        endforeach()
+        add_test(NAME ${name} COMMAND ${name} ${args}
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fuzz)
+        set_tests_properties(${name} PROPERTIES LABELS fuzz
+                             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    endif()
 endfunction()

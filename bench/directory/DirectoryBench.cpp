@@ -7,7 +7,7 @@
 //
 // The directory is the large edition's City.kmap: KALVOR_LARGE_EDITION=<program folder>, or
 // generated once into $TMPDIR/kalvor-bench-large by make-edition --preset large.
-#include "app/EditionInfo.h"
+#include "LargeEdition.h"
 #include "directory/CombinedSearch.h"
 #include "directory/Cp1251Like.h"
 #include "directory/DataBase.h"
@@ -16,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,43 +24,14 @@
 #include <filesystem>
 
 using namespace kalvor::directory;
-namespace fs = std::filesystem;
 
 namespace {
-
-fs::path largeCityKmap() {
-    fs::path program;
-    if (const char* given = std::getenv("KALVOR_LARGE_EDITION"); given && *given) {
-        program = given;
-    } else {
-        program = fs::temp_directory_path() / "kalvor-bench-large";
-        auto city = program / "Zarechinsk" / "City.kmap";
-        if (!fs::exists(city)) {
-            std::string tool = std::string(KALVOR_BUILD_DIR) + "/bin/make-edition";
-            std::string out = program.string();
-            std::fprintf(stderr, "generating the large edition into %s ...\n", out.c_str());
-            pid_t pid = fork();
-            if (pid == 0) {
-                execl(tool.c_str(), tool.c_str(), "--preset", "large", "--out", out.c_str(),
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::fprintf(stderr, "make-edition failed\n");
-                std::exit(1);
-            }
-        }
-    }
-    return program / std::string(kalvor::editionInfo().dataSetFolderName) / "City.kmap";
-}
 
 struct Fixture {
     TDataBase db;
     sqlite3* raw = nullptr;
     Fixture() {
-        auto city = largeCityKmap();
+        auto city = kalvor::bench::largeCityKmap();
         auto s = db.open(city, {});
         if (!s) {
             std::fprintf(stderr, "%s\n", s.error().message.c_str());

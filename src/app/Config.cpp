@@ -41,8 +41,13 @@ bool TConfig::contains(const std::string& name) const {
 Status TConfig::load(const std::filesystem::path& path) {
     auto ini = IniFile::load(path);
     if (!ini) return ini.error();
-    for (const auto& key : ini->keys(kSection)) {
-        auto text = ini->value(kSection, key).value_or(std::string());
+    load(*ini);
+    return Ok{};
+}
+
+void TConfig::load(const IniFile& ini) {
+    for (const auto& key : ini.keys(kSection)) {
+        auto text = ini.value(kSection, key).value_or(std::string());
         bool replaced = false;
         for (auto& [n, v] : pairs_) {
             if (cp1251::equalsNoCase(n, key)) {
@@ -53,16 +58,19 @@ Status TConfig::load(const std::filesystem::path& path) {
         }
         if (!replaced) pairs_.emplace_back(key, ConfigValue::text(text));
     }
-    return Ok{};
 }
 
 Status TConfig::save(const std::filesystem::path& path) const {
     auto ini = IniFile::load(path);
     // An unreadable old file is replaced rather than keeping the settings from being saved.
     IniFile out = ini ? std::move(ini.value()) : IniFile();
-    for (const auto& [n, v] : pairs_)
-        out.write(kSection, n, v.toText());
+    save(out);
     return out.save(path);
+}
+
+void TConfig::save(IniFile& ini) const {
+    for (const auto& [n, v] : pairs_)
+        ini.write(kSection, n, v.toText());
 }
 
 ConfigValue valueOrDefault(const ConfigValue& value, const ConfigValue& fallback) {

@@ -13,6 +13,8 @@
 
 namespace kalvor {
 
+class IniFile;
+
 class TConfig {
 public:
     TConfig(); // holds one pair: "Version" = "0.1.1"
@@ -31,6 +33,10 @@ public:
     // Writes every pair in store order into the file's section "Config" (a name written twice
     // ends with the last value); other sections and lines of an existing file are kept.
     Status save(const std::filesystem::path& path) const;
+    // The same on a document in memory: load overlays its section "Config"; save writes every
+    // pair into it.
+    void load(const IniFile& ini);
+    void save(IniFile& ini) const;
 
     const std::vector<std::pair<std::string, ConfigValue>>& pairs() const { return pairs_; }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "LayoutStore.h"
 
-#include "platform/IniFile.h"
+#include "platform/Cp1251.h"
 #include "platform/NumberText.h"
+
+#include <algorithm>
 
 namespace kalvor {
 
@@ -10,13 +12,24 @@ Result<LayoutStore> LayoutStore::load(const std::filesystem::path& path,
                                       const std::string& prefix) {
     auto ini = IniFile::load(path);
     if (!ini) return ini.error();
+    return fromIni(*ini, prefix);
+}
+
+LayoutStore LayoutStore::fromIni(const IniFile& ini, const std::string& prefix) {
     LayoutStore store;
-    for (const auto& section : ini->sections()) {
+    std::vector<std::string> seen;
+    for (const auto& section : ini.sections()) {
         if (section.size() <= prefix.size() || section.compare(0, prefix.size(), prefix) != 0)
             continue;
+        // Section names match without regard to case, so a second spelling of a name is the
+        // first section again (whose values it reads): one bar, as a save writes it back.
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const std::string& s) { return cp1251::equalsNoCase(s, section); }))
+            continue;
+        seen.push_back(section);
         BarPlacement b;
         auto num = [&](const char* key, int& field) {
-            if (auto v = ini->value(section, key))
+            if (auto v = ini.value(section, key))
                 if (auto n = parseInteger(*v)) field = *n;
         };
         num("Rev", b.rev);
@@ -24,15 +37,19 @@ Result<LayoutStore> LayoutStore::load(const std::filesystem::path& path,
         num("DockPos", b.dockPos);
         num("FloatLeft", b.floatLeft);
         num("FloatTop", b.floatTop);
-        if (auto v = ini->value(section, "Visible")) b.visible = *v != "0" && *v != "False";
-        b.dockedTo = ini->value(section, "DockedTo").value_or("");
-        b.lastDock = ini->value(section, "LastDock").value_or("");
+        if (auto v = ini.value(section, "Visible")) b.visible = *v != "0" && *v != "False";
+        b.dockedTo = ini.value(section, "DockedTo").value_or("");
+        b.lastDock = ini.value(section, "LastDock").value_or("");
         store.bars[section.substr(prefix.size())] = b;
     }
     return store;
 }
 
 Status LayoutStore::save(const std::filesystem::path& path, const std::string& prefix) const {
+    return toIni(prefix).save(path);
+}
+
+IniFile LayoutStore::toIni(const std::string& prefix) const {
     IniFile ini;
     for (const auto& [name, b] : bars) {
         const std::string s = prefix + name;
@@ -45,7 +62,7 @@ Status LayoutStore::save(const std::filesystem::path& path, const std::string& p
         ini.write(s, "FloatLeft", std::to_string(b.floatLeft));
         ini.write(s, "FloatTop", std::to_string(b.floatTop));
     }
-    return ini.save(path);
+    return ini;
 }
 
 } // namespace kalvor

@@ -2,6 +2,7 @@
 #pragma once
 // layout.ini: where each tool bar and docking panel stood and whether it was visible, one
 // section per bar named prefix + the bar's object name ("TBS_tlbMain").
+#include "platform/IniFile.h"
 #include "platform/Result.h"
 
 #include <filesystem>
@@ -26,6 +27,9 @@ public:
     // A missing file gives an empty store. Keys that cannot be parsed keep their defaults.
     static Result<LayoutStore> load(const std::filesystem::path& path, const std::string& prefix);
     Status save(const std::filesystem::path& path, const std::string& prefix) const;
+    // The same on a document in memory.
+    static LayoutStore fromIni(const IniFile& ini, const std::string& prefix);
+    IniFile toIni(const std::string& prefix) const;
 
     std::map<std::string, BarPlacement> bars; // by object name
 };

@@ -45,15 +45,27 @@ Status TDataBase::open(const std::filesystem::path& cityKmap,
     close();
     auto connection = SqliteConnection::open(cityKmap, OpenMode::Existing);
     if (!connection) return connection.error();
-    DBConnection = std::move(*connection);
+    if (auto s = adopt(std::move(*connection), cityKmap.string()); !s) return s;
+    // Errors here only mean: no favourites and comments in this run.
+    (void)attachUserDatabase(settingsFolder);
+    return Ok{};
+}
+
+Status TDataBase::openImage(std::string_view cityKmap) {
+    close();
+    auto connection = SqliteConnection::openImage(cityKmap);
+    if (!connection) return connection.error();
+    return adopt(std::move(*connection), "a database image");
+}
+
+Status TDataBase::adopt(SqliteConnection connection, const std::string& what) {
+    DBConnection = std::move(connection);
     // SQLite reads the file lazily; a file that is no database fails here, not in a search.
     if (auto check = countRows("SELECT name FROM sqlite_master"); !check) {
         DBConnection.close();
-        return Error{check.error().code, "not a directory database: " + cityKmap.string() + ": " +
-                                             check.error().message};
+        return Error{check.error().code,
+                     "not a directory database: " + what + ": " + check.error().message};
     }
-    // Errors here only mean: no favourites and comments in this run.
-    (void)attachUserDatabase(settingsFolder);
     return Ok{};
 }
 

@@ -37,6 +37,8 @@ public:
     // works; a User.kmap that is no SQLite database is left untouched. An empty settings
     // folder opens the directory without a user database.
     Status open(const std::filesystem::path& cityKmap, const std::filesystem::path& settingsFolder);
+    // The same for the bytes of a directory database, read-only and without a user database.
+    Status openImage(std::string_view cityKmap);
     void close();
     bool isOpen() const { return DBConnection.isOpen(); }
     bool userDatabaseAttached() const { return userAttached_; }
@@ -80,6 +82,7 @@ public:
     TSQLUndoRedo SQLUndoRedo;              // the search history
 
 private:
+    Status adopt(SqliteConnection connection, const std::string& what);
     Status attachUserDatabase(const std::filesystem::path& settingsFolder);
     Result<int> countRows(std::string_view sql);
     Status noUserDatabase() const;

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace kalvor::directory {
 
 SqliteConnection::~SqliteConnection() {
@@ -24,6 +26,19 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
     return *this;
 }
 
+// Extended result codes, a wait for another instance's write lock and the CP1251 "like".
+Result<SqliteConnection> SqliteConnection::configure(sqlite3* db, const std::string& what) {
+    sqlite3_extended_result_codes(db, 1);
+    // Another instance may be writing the user database at the same moment.
+    sqlite3_busy_timeout(db, 2000);
+    int rc = registerCp1251Like(db);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        return Error{rc, "cannot register like on " + what};
+    }
+    return SqliteConnection(db);
+}
+
 Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& file, OpenMode mode) {
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::Create) flags |= SQLITE_OPEN_CREATE;
@@ -35,15 +50,32 @@ Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& fil
         sqlite3_close(db);
         return Error{rc, message};
     }
-    sqlite3_extended_result_codes(db, 1);
-    // Another instance may be writing the user database at the same moment.
-    sqlite3_busy_timeout(db, 2000);
-    rc = registerCp1251Like(db);
+    return configure(db, file.string());
+}
+
+Result<SqliteConnection> SqliteConnection::openImage(std::string_view image) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
-        return Error{rc, "cannot register like on " + file.string()};
+        return Error{rc, std::string("cannot open a database in memory: ") + sqlite3_errstr(rc)};
     }
-    return SqliteConnection(db);
+    // SQLite owns the copy and frees it with the connection.
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size() + 1));
+    if (!copy) {
+        sqlite3_close(db);
+        return Error{SQLITE_NOMEM, "no memory for a database image"};
+    }
+    std::memcpy(copy, image.data(), image.size());
+    rc = sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(image.size()),
+                             static_cast<sqlite3_int64>(image.size() + 1),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+        std::string message = std::string("cannot take a database image: ") + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return Error{rc, message};
+    }
+    return configure(db, "a database image");
 }
 
 void SqliteConnection::close() {

@@ -7,6 +7,7 @@
 #include "platform/Result.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kalvor::directory {
@@ -28,6 +29,9 @@ public:
     // Fails with a message naming the file when it cannot be opened (a missing file with
     // OpenMode::Existing included: nothing is created then).
     static Result<SqliteConnection> open(const std::filesystem::path& file, OpenMode mode);
+    // A read-only connection to a database image held in memory (the bytes of a database
+    // file, copied). Fails when SQLite cannot take the image; damage shows in later calls.
+    static Result<SqliteConnection> openImage(std::string_view image);
 
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
@@ -42,6 +46,8 @@ public:
 
 private:
     explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    // Gives a freshly opened handle what every connection carries; closes it on failure.
+    static Result<SqliteConnection> configure(sqlite3* db, const std::string& what);
     sqlite3* db_ = nullptr;
 };
 

@@ -54,12 +54,20 @@ protected:
 
     // Replaces the content with the file's records. Fails only when the file cannot be read.
     Result<LoadReport> loadFile(const std::filesystem::path& path, const Parse& parse) {
+        auto bytes = readWholeFile(path);
+        if (!bytes) {
+            clear();
+            return bytes.error();
+        }
+        return loadBytes(*bytes, path.filename().string(), parse);
+    }
+
+    // The same for the bytes of a file called `name` (which only labels the problems).
+    LoadReport loadBytes(std::string_view bytes, std::string_view name, const Parse& parse) {
         clear();
-        auto content = readKeyedFile(path);
-        if (!content) return content.error();
+        KeyedFileContent content = parseKeyedFile(bytes, name);
         LoadReport report;
-        const std::string name = path.filename().string();
-        for (auto& record : content->records) {
+        for (auto& record : content.records) {
             if (indexOf(record.key) >= 0) {
                 ++report.duplicates;
                 continue;
@@ -67,14 +75,14 @@ protected:
             Payload payload;
             if (auto parsed = parse(record.payload, payload); !parsed) {
                 report.problems.push_back(
-                    {parsed.error().code, "Файл «" + name + "», запись «" +
+                    {parsed.error().code, "Файл «" + std::string(name) + "», запись «" +
                                               cp1251::toUtf8(record.key) +
                                               "»: " + parsed.error().message});
             }
             keys_.push_back(std::move(record.key));
             payloads_.push_back(std::move(payload));
         }
-        if (content->damage) report.problems.push_back(*content->damage);
+        if (content.damage) report.problems.push_back(*content.damage);
         report.stored = count();
         return report;
     }

@@ -7,10 +7,20 @@
 
 namespace kalvor::gazetteer {
 
+namespace {
+Status parseIndices(std::string_view payload, TIntegerList& into) {
+    return into.readFrom(payload);
+}
+} // namespace
+
 Result<LoadReport> TSegmentStorage::load(const std::filesystem::path& path) {
     result_.clear();
-    return loadFile(
-        path, [](std::string_view payload, TIntegerList& into) { return into.readFrom(payload); });
+    return loadFile(path, parseIndices);
+}
+
+LoadReport TSegmentStorage::loadBytes(std::string_view bytes, std::string_view name) {
+    result_.clear();
+    return KeyedStorage::loadBytes(bytes, name, parseIndices);
 }
 
 bool TSegmentStorage::lookUp(std::string_view name) {

@@ -23,6 +23,8 @@ public:
     // Reads the file, replacing the content; fails only when the file cannot be read. A
     // payload shorter than its count keeps the values wholly present and is reported.
     Result<LoadReport> load(const std::filesystem::path& path);
+    // The same for the bytes of a file called `name`.
+    LoadReport loadBytes(std::string_view bytes, std::string_view name);
 
     // Sets the result array to the name's indices (empty when the name is unknown, compared
     // without regard to case) and returns whether the array is not empty.

@@ -5,11 +5,19 @@
 
 namespace kalvor::gazetteer {
 
+namespace {
+Status parseLines(std::string_view payload, StringList& into) {
+    into = splitLines(payload);
+    return Ok{};
+}
+} // namespace
+
 Result<LoadReport> TextListStorage::load(const std::filesystem::path& path) {
-    return loadFile(path, [](std::string_view payload, StringList& into) -> Status {
-        into = splitLines(payload);
-        return Ok{};
-    });
+    return loadFile(path, parseLines);
+}
+
+LoadReport TextListStorage::loadBytes(std::string_view bytes, std::string_view name) {
+    return KeyedStorage::loadBytes(bytes, name, parseLines);
 }
 
 bool TextListStorage::linesOf(std::string_view key, StringList& lines) const {

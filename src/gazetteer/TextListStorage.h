@@ -11,6 +11,8 @@ class TextListStorage : public KeyedStorage<StringList> {
 public:
     // Reads the file, replacing the content; fails only when the file cannot be read.
     Result<LoadReport> load(const std::filesystem::path& path);
+    // The same for the bytes of a file called `name`.
+    LoadReport loadBytes(std::string_view bytes, std::string_view name);
 
 protected:
     // Fills `lines` with the key's entries in file order; empties it when the key (compared

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "online/ChmFile.h"
 
+#include "online/ChmDirectoryCheck.h"
+
 #include <chm_lib.h>
+#include <fstream>
 
 namespace kalvor::online {
 namespace {
@@ -30,6 +33,9 @@ Result<ChmFile> ChmFile::open(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return Error{kChmCannotOpen, "no such file: " + file.string()};
+    std::ifstream in(file, std::ios::binary);
+    if (auto fault = chmDirectoryFault(in))
+        return Error{kChmCannotOpen, "damaged compiled help file " + file.string() + ": " + *fault};
     std::unique_ptr<chmFile, Closer> h(chm_open(file.c_str()));
     if (!h) return Error{kChmCannotOpen, "not a readable compiled help file: " + file.string()};
     return ChmFile(std::move(h), file);

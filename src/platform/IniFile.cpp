@@ -18,9 +18,22 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The reader trims blanks at a value's ends and removes one pair of enclosing quotes; a value
+// it would change that way is written in double quotes, so that it reads back as it was.
+std::string storedValue(const std::string& value) {
+    const bool blankEnds = !value.empty() && (blank(value.front()) || blank(value.back()));
+    const bool enclosed = value.size() >= 2 && value.front() == value.back() &&
+                          (value.front() == '"' || value.front() == '\'');
+    return blankEnds || enclosed ? '"' + value + '"' : value;
+}
+
 } // namespace
 
-IniFile::Line IniFile::parse(const std::string& text, const std::string& section) {
+IniFile::Line IniFile::parseLine(const std::string& text, const std::string& section) {
     Line line{text, section, false, {}, {}};
     std::string t = trim(text);
     if (t.size() >= 2 && t.front() == '[' && t.find(']') != std::string::npos) {
@@ -40,22 +53,37 @@ IniFile::Line IniFile::parse(const std::string& text, const std::string& section
 }
 
 Result<IniFile> IniFile::load(const std::filesystem::path& path) {
-    IniFile ini;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return ini;
+    if (!std::filesystem::exists(path, ec)) return IniFile();
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{1, "cannot read " + path.string()};
     std::ostringstream all;
     all << in.rdbuf();
-    std::istringstream lines(all.str());
-    std::string text, section;
-    while (std::getline(lines, text)) {
+    return fromBytes(all.str());
+}
+
+IniFile IniFile::fromBytes(std::string_view bytes) {
+    IniFile ini;
+    std::string section;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string text(bytes.substr(0, end));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (!text.empty() && text.back() == '\r') text.pop_back();
-        Line line = parse(text, section);
+        Line line = parseLine(text, section);
         section = line.section;
         ini.lines_.push_back(std::move(line));
     }
     return ini;
+}
+
+std::string IniFile::toBytes() const {
+    std::string out;
+    for (const auto& l : lines_) {
+        out += l.text;
+        out += "\r\n";
+    }
+    return out;
 }
 
 Status IniFile::save(const std::filesystem::path& path) const {
@@ -63,8 +91,7 @@ Status IniFile::save(const std::filesystem::path& path) const {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines_)
-            out << l.text << "\r\n";
+        out << toBytes();
         out.flush();
         if (!out) {
             std::error_code ec;
@@ -112,7 +139,7 @@ std::optional<std::string> IniFile::value(const std::string& section,
 }
 
 void IniFile::write(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string text = key + "=" + value;
+    const std::string text = key + "=" + storedValue(value);
     size_t lastOfSection = lines_.size();
     bool found = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -124,18 +151,18 @@ void IniFile::write(const std::string& section, const std::string& key, const st
             continue;
         }
         if (!l.header && !l.key.empty() && cp1251::equalsNoCase(l.key, key)) {
-            l = parse(text, l.section);
+            l = parseLine(text, l.section);
             return;
         }
         if (!l.header && !trim(l.text).empty()) lastOfSection = i;
     }
     if (!found) {
-        lines_.push_back(parse("[" + section + "]", section));
-        lines_.push_back(parse(text, section));
+        lines_.push_back(parseLine("[" + section + "]", section));
+        lines_.push_back(parseLine(text, section));
         return;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastOfSection) + 1,
-                  parse(text, section));
+                  parseLine(text, section));
 }
 
 } // namespace kalvor

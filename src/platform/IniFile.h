@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvor {
@@ -20,6 +21,9 @@ public:
     // Writes with CR LF line ends through a temporary file renamed over the old one, so a
     // failed write never leaves a half-written file. Error code 1 with the path in the message.
     Status save(const std::filesystem::path& path) const;
+    // The document of a file's bytes (LF or CR LF line ends), and the bytes save() writes.
+    static IniFile fromBytes(std::string_view bytes);
+    std::string toBytes() const;
 
     bool hasSection(const std::string& section) const;
     std::vector<std::string> sections() const;
@@ -36,7 +40,7 @@ private:
         std::string key; // set for "key=value" lines
         std::string value;
     };
-    static Line parse(const std::string& text, const std::string& section);
+    static Line parseLine(const std::string& text, const std::string& section);
     std::vector<Line> lines_;
 };
 

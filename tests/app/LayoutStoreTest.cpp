@@ -23,3 +23,14 @@ TEST(LayoutStore, PlacementsRoundTripUnderThePrefix) {
     EXPECT_EQ(d.floatLeft, 300);
     EXPECT_EQ(back->bars.at("tlbMain").dockPos, 12);
 }
+
+TEST(LayoutStore, ASectionSpelledAgainInOtherLetterCaseIsTheFirstBar) {
+    const auto ini = IniFile::fromBytes("[TBS_dock]\r\nDockRow=1\r\n[TBS_DOCK]\r\nDockRow=2\r\n");
+    const LayoutStore store = LayoutStore::fromIni(ini, "TBS_");
+    ASSERT_EQ(store.bars.size(), 1u);
+    EXPECT_EQ(store.bars.at("dock").dockRow, 1);
+    const LayoutStore again =
+        LayoutStore::fromIni(IniFile::fromBytes(store.toIni("TBS_").toBytes()), "TBS_");
+    ASSERT_EQ(again.bars.size(), 1u);
+    EXPECT_EQ(again.bars.at("dock").dockRow, 1);
+}

@@ -141,3 +141,47 @@ TEST(ChmFile, AnswersDamagedFilesWithErrors) {
         }
     }
 }
+
+// Directories that made chmlib divide by zero or go round for ever are refused before chmlib
+// sees them (fuzz regressions in tests/fuzz/regressions/fuzz_chm): an object listed in a
+// section other than 0 or 1 (read as compressed before the block cache exists), a reset table
+// whose blocks have no length, a listing chunk that leads back to itself.
+TEST(ChmFile, RefusesDirectoriesChmlibCannotRead) {
+    test::TempDir dir;
+    test::buildHelpFixture(dir / "good.chm");
+    const std::string good = test::readFile(dir / "good.chm");
+    auto refused = [&](const std::string& bytes) {
+        auto chm = ChmFile::open(dir.write("damaged.chm", bytes));
+        return !chm && chm.error().code == kChmCannotOpen;
+    };
+    // Entry: name length, name, then section, offset and length as 7-bit groups, high first.
+    for (const std::string name : {"/InstanceData/ResetTable", "/index.htm"}) {
+        std::string bytes = good;
+        auto at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        at += name.size();
+        ASSERT_LT(static_cast<unsigned char>(bytes[at]), 2) << name; // section 0 or 1
+        bytes[at] = 46;
+        EXPECT_TRUE(refused(bytes)) << name;
+    }
+    std::string bytes = good;
+    std::size_t at = bytes.find("/InstanceData/ResetTable") + 25; // past the section
+    std::size_t start = 0;
+    do
+        start = (start << 7) | (static_cast<unsigned char>(bytes[at]) & 0x7F);
+    while (static_cast<unsigned char>(bytes[at++]) & 0x80);
+    std::size_t data = 0; // version 3 header: where section 0 begins
+    for (int i = 7; i >= 0; --i)
+        data = (data << 8) | static_cast<unsigned char>(bytes[0x58 + static_cast<std::size_t>(i)]);
+    ASSERT_NE(bytes.substr(data + start + 0x20, 8), std::string(8, '\0'));
+    bytes.replace(data + start + 0x20, 8, std::string(8, '\0')); // block length
+    EXPECT_TRUE(refused(bytes));
+
+    // The first listing chunk names itself as the next one (listing-chunks-in-a-circle.chm).
+    bytes = good;
+    at = bytes.find("PMGL");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 0x10, 4, std::string(4, '\0'));
+    EXPECT_TRUE(refused(bytes));
+    EXPECT_TRUE(ChmFile::open(dir.write("good-again.chm", good)));
+}

@@ -33,3 +33,24 @@ TEST(IniFile, MissingFileIsEmptyAndUnwritableFolderIsAnError) {
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().code, 1);
 }
+
+TEST(IniFile, ValuesTheReaderWouldTrimOrUnquoteAreWrittenInQuotes) {
+    struct Case {
+        std::string value, line;
+    };
+    const Case cases[] = {
+        {"plain", "k=plain"},
+        {" lead", "k=\" lead\""},
+        {"trail\t", "k=\"trail\t\""},
+        {"\"quoted\"", "k=\"\"quoted\"\""},
+        {"'single'", "k=\"'single'\""},
+        {"\"half", "k=\"half"},
+        {"", "k="},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.write("S", "k", c.value);
+        EXPECT_EQ(ini.toBytes(), "[S]\r\n" + c.line + "\r\n") << c.value;
+        EXPECT_EQ(IniFile::fromBytes(ini.toBytes()).value("S", "k"), c.value) << c.value;
+    }
+}

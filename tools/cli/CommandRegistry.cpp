@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "CommandRegistry.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace kalvor::cli {
@@ -88,6 +92,25 @@ std::string jsonString(const std::string& utf8) {
         }
     }
     return out + "\"";
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    double value = 0;
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto r = std::from_chars(begin, text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::unique_ptr<QGuiApplication> makeGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kalvor-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace kalvor::cli

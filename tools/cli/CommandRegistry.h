@@ -3,7 +3,11 @@
 // Sub-commands of kalvor-cli. A command file registers itself at start-up:
 //   static const bool registered = kalvor::cli::registerCommand({"tm", "usage...", &runTm});
 // Output is UTF-8; data text (CP1251) is converted before printing.
+#include <QGuiApplication>
+
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,11 @@ std::string jsonString(const std::string& utf8);
 // A number as text with up to 10 significant digits ("25", "458000", "2712.812744"), for
 // JSON and for people alike.
 std::string numberText(double value);
+// A finite number written in full ("+" allowed in front); none for anything else.
+std::optional<double> parseNumber(const std::string& text);
+// A QGuiApplication for fonts, on the offscreen platform unless one is chosen; null when one
+// exists already.
+std::unique_ptr<QGuiApplication> makeGuiApplication();
 
 } // namespace kalvor::cli
 

@@ -22,9 +22,6 @@
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
 
-#include <QGuiApplication>
-
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -35,26 +32,6 @@
 
 namespace kalvor::cli {
 namespace {
-
-std::optional<double> parseNumber(const std::string& text) {
-    double value = 0;
-    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    const auto r = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// A QGuiApplication for fonts, on the offscreen platform unless one is chosen.
-std::unique_ptr<QGuiApplication> makeGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kalvor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 int fail(const std::string& message) {
     std::cerr << "render: " << message << "\n";

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "MapTools.h"
+
 #include "app/LayoutStore.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
+#include "marks/ui/MarksPage.h"
 #include "online/MailLinks.h"
 #include "online/ui/OnlineCommands.h"
 #include "online/ui/MainPages.h"
@@ -92,6 +95,8 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbMap_ = makeBar("tlbMap", QStringLiteral("Карта"));
     tlbSpecialMap_ = makeBar("tlbSpecialMap", QStringLiteral("Инструменты карты"));
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
+    mapTools_ = new TMapTools(tlbMap_, this);
+    mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
     auto makeDock = [this](const char* name, const QString& title, Qt::DockWidgetArea area) {
         auto* dock = new QDockWidget(title, this);
         dock->setObjectName(QString::fromLatin1(name));
@@ -108,6 +113,12 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Поиск по карте"));
     infoPages_->addTab(new QWidget(infoPages_), QStringLiteral("Мой блокнот"));
     dockInfo_->setWidget(infoPages_);
+    marks_ = new marksui::TMarksPage(g_.folders.settingsFile("marks.dat"), u8(g_.edition->cityName),
+                                     this);
+    marks_->SetMapSource([this] { return map_; });
+    marks_->Attach(infoPages_, 2);
+    tlbMap_->addAction(marks_->AddAction());
+    addAction(marks_->AddAction()); // Ctrl+Alt+B also while the map tool bar is hidden
     splitDockWidget(dockRubrics_, dockInfo_, Qt::Horizontal);
 
     mainPages_ = new onlineui::TMainPages(this);
@@ -346,6 +357,7 @@ QString TfrmMain::loadMap() {
     delete placeholder;
     mainPages_->insertTab(0, map_, u8(g_.edition->mapTabTitle));
     mainPages_->setCurrentIndex(0);
+    mapTools_->attach(map_);
     return problems.join(QStringLiteral("; "));
 }
 

@@ -23,6 +23,7 @@ class QToolButton;
 namespace kalvor {
 
 class SecretBox;
+class TMapTools;
 namespace directory {
 class TDataBase;
 }
@@ -35,6 +36,9 @@ class TUniSearchBox;
 namespace onlineui {
 class TOnlineCommands;
 class THelpPages;
+}
+namespace marksui {
+class TMarksPage;
 }
 
 class TfrmMain : public QMainWindow,
@@ -59,11 +63,14 @@ public:
     QString loadMap();
     const gazetteer::TGazetteer& gazetteer() const { return gazetteer_; }
     citymapui::TtrCityMap* map() const { return map_; }
+    TMapTools* mapTools() const { return mapTools_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
     QTabWidget* mainPages() const { return mainPages_; }
     // Help and article tabs, and the help command (MainWindowHelp.cpp).
     onlineui::THelpPages* helpPages() const { return helpPages_; }
+    // The "Мой блокнот" page with the marks.
+    marksui::TMarksPage* marks() const { return marks_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -122,10 +129,12 @@ private:
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* infoPages_ = nullptr;
     citymapui::TtrCityMap* map_ = nullptr;
+    TMapTools* mapTools_ = nullptr;   // tool buttons, mini-map, measuring status
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     onlineui::THelpPages* helpPages_ = nullptr;
+    marksui::TMarksPage* marks_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;

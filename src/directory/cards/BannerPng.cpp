@@ -30,6 +30,23 @@ void silentWarning(png_structp, png_const_charp) {}
     png_longjmp(png, 1);
 }
 
+// libpng allocates a chunk's announced length before it reads the chunk, without a limit for
+// several ancillary chunks: a stream whose chunks announce more bytes than follow them is
+// refused here, before libpng sees it, so that a few bytes cannot ask for gigabytes. That
+// holds for a last chunk too whose header (length and type, 8 bytes) is all that follows.
+bool chunksFit(std::string_view png) {
+    std::size_t at = kSignature.size();
+    while (png.size() - at >= 8) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[at + i]); };
+        const std::uint32_t length =
+            (std::uint32_t{byte(0)} << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        if (std::uint64_t{length} + 12 > png.size() - at) return false;
+        if (png.substr(at + 4, 4) == "IEND") break;
+        at += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 Error badBanner(const char* detail) {
     return Error{kBadBanner, std::string(kBadBannerMessage) + " (" + detail + ")"};
 }
@@ -83,11 +100,31 @@ bool decode(Source& src, BannerImage& image, const char*& error) {
 Result<BannerImage> extractBannerPng(std::string_view blob) {
     auto at = blob.find(kSignature);
     if (at == std::string_view::npos) return badBanner("no PNG signature");
+    if (!chunksFit(blob.substr(at))) return badBanner("a chunk runs past the end");
     Source src{reinterpret_cast<const std::uint8_t*>(blob.data()) + at, blob.size() - at};
     BannerImage image;
     const char* error = nullptr;
     if (!decode(src, image, error)) return badBanner(error);
     return image;
+}
+
+std::optional<BannerSize> bannerPngSize(std::string_view blob) {
+    auto at = blob.find(kSignature);
+    if (at == std::string_view::npos) return std::nullopt;
+    // Signature, then the IHDR chunk: length (4), type (4), width (4), height (4), big-endian.
+    std::string_view png = blob.substr(at);
+    if (png.size() < 24 || png.substr(12, 4) != "IHDR") return std::nullopt;
+    auto be32 = [&](std::size_t pos) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<std::uint8_t>(png[pos + i]);
+        return v;
+    };
+    BannerSize size{be32(16), be32(20)};
+    if (size.width == 0 || size.height == 0 ||
+        static_cast<std::uint64_t>(size.width) * size.height > kMaxBannerPixels)
+        return std::nullopt;
+    return size;
 }
 
 } // namespace kalvor::firmlist

@@ -27,8 +27,9 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
     delegate_ = new TCardDelegate(model_, *this);
     setItemDelegate(delegate_);
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(50);
+    setBatchSize(100);
+    // A new list is laid out in batches: the first screen paints at once.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { freshList_ = true; });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -49,8 +50,7 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
 QString TFirmList::linkAt(QPoint pos) const {
     QModelIndex i = indexAt(pos);
     if (!i.isValid()) return {};
-    QRect r = visualRect(i);
-    return delegate_->linkAt(i.row(), r.width() - 4, pos - r.topLeft());
+    return delegate_->linkAt(i.row(), pos - visualRect(i).topLeft());
 }
 
 void TFirmList::mouseReleaseEvent(QMouseEvent* event) {
@@ -81,6 +81,15 @@ void TFirmList::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     bool onLink = !linkAt(event->position().toPoint()).isEmpty();
     viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TFirmList::doItemsLayout() {
+    // A new list is laid out in batches between events, so its first screen paints at once;
+    // later layouts (a card opened or measured, a new width) go in one pass, so that the
+    // scroll position holds.
+    setLayoutMode(freshList_ ? QListView::Batched : QListView::SinglePass);
+    freshList_ = false;
+    QListView::doItemsLayout();
 }
 
 void TFirmList::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,8 @@ public:
     TFirmList(TFirmListModel& model, QWidget* parent = nullptr);
 
     TFirmListModel& cards() { return model_; }
+    TCardDelegate& delegate() { return *delegate_; }
+    void doItemsLayout() override;
     // The link at a point of the viewport; empty when none.
     QString linkAt(QPoint viewportPos) const;
     // "Копировать в буфер" for a card: the clipboard text, or the message when empty (also
@@ -46,6 +48,7 @@ private:
     TFirmListModel& model_;
     TCardDelegate* delegate_;
     bool skipRelease_ = false;
+    bool freshList_ = true; // the next layout is the first of a new list
 };
 
 // The message of both comment commands.

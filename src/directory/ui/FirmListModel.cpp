@@ -29,6 +29,8 @@ TFirmListModel::TFirmListModel(directory::TDataBase& db, bool transportSwitch, Q
 void TFirmListModel::fill(const std::vector<directory::ListEntry>& list, bool startList) {
     beginResetModel();
     cards_.clear();
+    banners_.clear();
+    userTableChanged();
     cards_.reserve(list.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
         Card c;
@@ -44,6 +46,8 @@ void TFirmListModel::fill(const std::vector<directory::ListEntry>& list, bool st
 
 void TFirmListModel::reorder(const std::vector<directory::ListEntry>& list) {
     beginResetModel();
+    banners_.clear(); // cached by card position
+    userTableChanged();
     std::unordered_map<int, Card> byRow;
     for (auto& c : cards_)
         byRow.emplace(c.row, std::move(c));
@@ -76,8 +80,10 @@ void TFirmListModel::setOpen(int card, bool open) {
 }
 
 void TFirmListModel::setAllOpen(bool open) {
-    for (int i = 0; i < count(); ++i)
-        setOpen(i, open);
+    if (cards_.empty()) return;
+    for (auto& c : cards_)
+        c.open = open;
+    Q_EMIT dataChanged(index(0), index(count() - 1));
 }
 
 std::int64_t TFirmListModel::contactId(int card) const {
@@ -108,34 +114,93 @@ bool TFirmListModel::built(int card) const {
 
 QImage TFirmListModel::banner(int card) const {
     const auto& c = cards_.at(static_cast<std::size_t>(card));
-    if (!c.bannerTried) {
-        c.bannerTried = true;
-        auto contact = contactOfRow(db_, c.row);
-        if (contact.bannerSize >= 1) {
-            auto png = firmlist::extractBannerPng(contact.banner);
-            if (png) {
-                QImage img(png->rgba.data(), static_cast<int>(png->width),
-                           static_cast<int>(png->height), static_cast<int>(png->width * 4),
-                           QImage::Format_RGBA8888);
-                c.banner = img.copy();
-            } else {
-                Q_EMIT const_cast<TFirmListModel*>(this)->bannerUndecodable(card);
+    using B = Card::Banner;
+    if (c.banner == B::None || c.banner == B::Bad) return {};
+    if (const QImage* kept = banners_.object(card)) return *kept;
+    const directory::SqlRow& row = rowOf(c);
+    if (row[directory::contact_column::kBannerSize].asInt() < 1) {
+        c.banner = B::None;
+        return {};
+    }
+    auto png = firmlist::extractBannerPng(row[directory::contact_column::kBanner].bytes);
+    if (!png) {
+        c.banner = B::Bad;
+        Q_EMIT const_cast<TFirmListModel*>(this)->bannerUndecodable(card);
+        return {};
+    }
+    c.banner = B::Good;
+    QImage img =
+        QImage(png->rgba.data(), static_cast<int>(png->width), static_cast<int>(png->height),
+               static_cast<int>(png->width * 4), QImage::Format_RGBA8888)
+            .copy();
+    banners_.insert(card, new QImage(img), std::max<qsizetype>(1, img.sizeInBytes() / 1024));
+    return img;
+}
+
+const directory::SqlRow& TFirmListModel::rowOf(const Card& c) const {
+    return db_.RQuery.rows().at(static_cast<std::size_t>(c.row));
+}
+
+TFirmListModel::CardFace TFirmListModel::face(int card) const {
+    namespace col = directory::contact_column;
+    const auto& c = cards_.at(static_cast<std::size_t>(card));
+    const directory::SqlRow& row = rowOf(c);
+    CardFace f;
+    if (c.banner != Card::Banner::None && c.banner != Card::Banner::Bad) {
+        if (row[col::kBannerSize].asInt() < 1) {
+            c.banner = Card::Banner::None;
+        } else if (auto size = firmlist::bannerPngSize(row[col::kBanner].bytes)) {
+            f.banner = QSize(static_cast<int>(size->width), static_cast<int>(size->height));
+        } else {
+            (void)banner(card); // reports the undecodable picture
+        }
+    }
+    f.name = row[col::kName].bytes;
+    const auto* user = userRow(c.id);
+    if (c.filtered) f.icons.append(firmlist::kIconFiltered);
+    if (c.favourite || (user && user->favourite)) f.icons.append(firmlist::kIconFavourite);
+    if ((user && !user->comment.empty()) || !c.lastComment.empty())
+        f.icons.append(firmlist::kIconComment);
+    const std::string& article = row[col::kArticleLink].bytes;
+    if (row[col::kHasArticle].asBool() &&
+        article.find_first_not_of(" \t\r\n") != std::string::npos) {
+        f.icons.append(firmlist::kIconArticle);
+        f.articleHref = "article:" + article;
+    }
+    if (!row[col::kNote].bytes.empty()) f.icons.append(firmlist::kIconNote);
+    return f;
+}
+
+const firmlist::UserRow* TFirmListModel::userRow(std::int64_t contactId) const {
+    if (!users_) {
+        users_.emplace();
+        const auto& q = db_.UQuery;
+        int id = q.fieldIndex("ContactID"), fav = q.fieldIndex("UserFav"),
+            comment = q.fieldIndex("UserComment");
+        if (id >= 0) {
+            // The first row of an organisation counts, as a scan from the top finds it.
+            for (const auto& row : q.rows()) {
+                firmlist::UserRow r;
+                if (fav >= 0) r.favourite = row[static_cast<std::size_t>(fav)].asInt() == 1;
+                if (comment >= 0) r.comment = row[static_cast<std::size_t>(comment)].asText();
+                users_->emplace(row[static_cast<std::size_t>(id)].asInt(), std::move(r));
             }
         }
     }
-    return c.banner;
+    auto it = users_->find(contactId);
+    return it == users_->end() ? nullptr : &it->second;
 }
 
 bool TFirmListModel::isFavourite(int card) const {
     const auto& c = cards_.at(static_cast<std::size_t>(card));
     if (c.favourite) return true;
-    auto user = firmlist::findUserRow(db_.UQuery, c.id);
+    const auto* user = userRow(c.id);
     return user && user->favourite;
 }
 
 bool TFirmListModel::hasComment(int card) const {
     const auto& c = cards_.at(static_cast<std::size_t>(card));
-    auto user = firmlist::findUserRow(db_.UQuery, c.id);
+    const auto* user = userRow(c.id);
     return (user && !user->comment.empty()) || !c.lastComment.empty();
 }
 
@@ -161,7 +226,7 @@ const std::string& TFirmListModel::body(int card) {
         in.number = c.number;
         in.contact = contactOfRow(db_, c.row);
         in.transportSwitch = transport_;
-        if (auto user = firmlist::findUserRow(db_.UQuery, c.id); user && !user->comment.empty())
+        if (const auto* user = userRow(c.id); user && !user->comment.empty())
             c.lastComment = user->comment;
         in.comment = c.lastComment;
         auto addresses = firmlist::fetchCardAddresses(db_, c.id);
@@ -191,6 +256,7 @@ Status TFirmListModel::setFavourite(int card, bool favourite) {
 
 Status TFirmListModel::setFavouriteOf(std::int64_t contactId, bool favourite) {
     auto status = db_.setFavourite(contactId, favourite);
+    userTableChanged();
     // Every card of this organisation shows the new state.
     for (int i = 0; i < count(); ++i) {
         auto& c = cards_[static_cast<std::size_t>(i)];
@@ -204,12 +270,12 @@ Status TFirmListModel::setFavouriteOf(std::int64_t contactId, bool favourite) {
 
 Status TFirmListModel::clearFavourites() {
     auto status = db_.clearFavourites();
-    for (int i = 0; i < count(); ++i) {
-        auto& c = cards_[static_cast<std::size_t>(i)];
+    userTableChanged();
+    for (auto& c : cards_) {
         c.favourite = false;
         c.head.reset();
-        changed(i);
     }
+    if (!cards_.empty()) Q_EMIT dataChanged(index(0), index(count() - 1));
     return status;
 }
 

@@ -8,12 +8,19 @@
 #include "directory/DataBase.h"
 #include "directory/OrgSearch.h"
 
+#include "directory/cards/UserRow.h"
+
 #include <QAbstractListModel>
+#include <QCache>
 #include <QColor>
 #include <QImage>
+#include <QSize>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kalvor::directoryui {
@@ -32,6 +39,16 @@ public:
 
     TFirmListModel(directory::TDataBase& db, bool transportSwitch, QObject* parent = nullptr);
 
+    // What a closed card shows, read straight from the list's row without building markup:
+    // cheap enough to ask for every card of a long list.
+    struct CardFace {
+        std::string_view name;         // CP1251; valid until the list changes
+        QVarLengthArray<int, 5> icons; // CardIcon indices, in the order the head shows them
+        std::string articleHref;       // the link of the article icon (empty: none)
+        QSize banner;                  // the banner's size in pixels; empty when none
+    };
+    CardFace face(int card) const;
+
     // Rebuilds the cards for the list (RQuery must hold its rows).
     void fill(const std::vector<directory::ListEntry>& list, bool startList);
     // The list after a refinement: same cards, new order, filtered marks.
@@ -41,6 +58,8 @@ public:
     bool isOpen(int card) const;
     void setOpen(int card, bool open);
     void toggle(int card) { setOpen(card, !isOpen(card)); }
+    // Opens or closes every card at once (one change of all rows); bodies are built later,
+    // when a card is shown.
     void setAllOpen(bool open);
     std::int64_t contactId(int card) const;
     int cardOfRow(int rqueryRow) const; // -1 when absent
@@ -52,7 +71,8 @@ public:
     const std::string& head(int card) const;
     const std::string& body(int card);
     bool built(int card) const;
-    // The card's banner picture, null when it has none.
+    // The card's banner picture, null when it has none. Decoded once and kept while a bounded
+    // cache holds it (a long list drops the pictures of cards not shown for a while).
     QImage banner(int card) const;
     QColor background(int card) const;
     bool isFavourite(int card) const;
@@ -96,14 +116,22 @@ private:
         std::string lastComment;
         mutable std::optional<std::string> head;
         std::optional<std::string> body;
-        mutable bool bannerTried = false;
-        mutable QImage banner;
+        // Unknown until the picture is decoded or its header read; Bad is reported once.
+        enum class Banner : std::uint8_t { Unknown, None, Good, Bad };
+        mutable Banner banner = Banner::Unknown;
     };
     void changed(int card);
+    // The user row of an organisation (favourite, comment), from an index of UQuery built on
+    // first use and dropped whenever the user table or the list changes.
+    const firmlist::UserRow* userRow(std::int64_t contactId) const;
+    void userTableChanged() { users_.reset(); }
+    const directory::SqlRow& rowOf(const Card& c) const;
 
     directory::TDataBase& db_;
     bool transport_;
     std::vector<Card> cards_;
+    mutable std::optional<std::unordered_map<std::int64_t, firmlist::UserRow>> users_;
+    mutable QCache<int, QImage> banners_{64 * 1024}; // cost in KiB of pixels
 };
 
 } // namespace kalvor::directoryui

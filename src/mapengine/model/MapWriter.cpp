@@ -25,9 +25,12 @@ void writeHeader(TByteWriter& out, const TMapData& map) {
     out.F64(h.Scale);
     out.F32(h.XWind);
     out.F32(h.YWind);
-    out.I32(static_cast<std::int32_t>(map.Streets.Size()));
+    // The dictionaries follow only when there are objects (SaveToStream), and the counts say
+    // how many entries follow.
+    const bool dictionaries = !map.Objects.empty();
+    out.I32(dictionaries ? static_cast<std::int32_t>(map.Streets.Size()) : 0);
     out.I32(map.Streets.NextCode);
-    out.I32(static_cast<std::int32_t>(map.Towns.Size()));
+    out.I32(dictionaries ? static_cast<std::int32_t>(map.Towns.Size()) : 0);
     out.I32(map.Towns.NextCode);
     out.U8(h.Reserved614);
 }

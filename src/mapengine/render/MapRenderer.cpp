@@ -187,6 +187,7 @@ void TMapRenderer::BuildPlaneLists(const TWorldRect& rect) {
     auto consider = [&](int i) {
         const map::TORXMapObjectMem& o = objects[static_cast<std::size_t>(i)];
         if (!QuadMeetsRect(o, rect)) return;
+        if (ObjectFilter && !ObjectFilter(o)) return;
         if (filter_) {
             if (o.Class < 0 || !map_.FilterSet.Contains(o.Class)) return;
             bool visible = true;

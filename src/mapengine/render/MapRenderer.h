@@ -27,6 +27,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     TMapRenderer& operator=(const TMapRenderer&) = delete;
 
     TDrawEvents Events;
+    // When set, objects it refuses are neither listed nor drawn (besides the class filter).
+    std::function<bool(const map::TORXMapObjectMem&)> ObjectFilter;
     void SetIndex(map::TOrxMapIndex* index) { index_ = index; }
     void SetIcons(IIconProvider* icons) { icons_ = icons; }
     TDrawObject& Adapter() { return *adapter_; }
@@ -57,6 +60,7 @@ public:
         grass_ = std::move(grass);
         dirty_ = true;
     }
+    const QImage& Grass() const { return grass_; }
     bool Filter() const { return filter_; }
     void SetFilter(bool on); // marks dirty and redraws
 

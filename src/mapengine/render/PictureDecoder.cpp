@@ -2,6 +2,7 @@
 #include "mapengine/render/PictureDecoder.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -60,6 +61,14 @@ bool decodeInto(std::span<const std::uint8_t> data, int denominator, QImage* out
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
     info.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
+    jpeg_calc_output_dimensions(&info);
+    if (std::uint64_t{info.image_width} * info.image_height > kMaxJpegSourcePixels ||
+        std::uint64_t{info.output_width} * info.output_height > kMaxPicturePixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Past this libjpeg fails (it has no backing store) instead of taking more memory.
+    info.mem->max_memory_to_use = kMaxJpegWorkingBytes;
     jpeg_start_decompress(&info);
     *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                   QImage::Format_RGB32);

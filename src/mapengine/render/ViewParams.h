@@ -7,6 +7,7 @@
 #include "mapengine/model/WorldRect.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kalvor::render {
 
@@ -24,7 +25,11 @@ struct TViewParams {
 };
 
 // Rounds to the nearest integer, halves to even (as every device coordinate is rounded).
+// Coordinates come from files: a value beyond int is brought to its limit and NaN counts as
+// 0, so that no conversion is undefined.
 inline int RoundPx(double v) {
+    if (!(v > -2147483648.0)) return v != v ? 0 : std::numeric_limits<int>::min();
+    if (!(v < 2147483647.0)) return std::numeric_limits<int>::max();
     return static_cast<int>(std::nearbyint(v));
 }
 

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/ui/DataMap.h"
 
+#include "mapengine/instruments/MapCursors.h"
+#include "mapengine/ui/SmallPreView.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -44,12 +49,52 @@ int heldBit(int key) {
     }
 }
 
+instruments::TMouseButton buttonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return instruments::mbLeft;
+    case Qt::RightButton:
+        return instruments::mbRight;
+    case Qt::MiddleButton:
+        return instruments::mbMiddle;
+    default:
+        return instruments::mbOther;
+    }
+}
+
+instruments::TShiftState shiftOf(const QMouseEvent* e) {
+    instruments::TShiftState s = 0;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (m & Qt::ShiftModifier) s |= instruments::ssShift;
+    if (m & Qt::AltModifier) s |= instruments::ssAlt;
+    if (m & Qt::ControlModifier) s |= instruments::ssCtrl;
+    if (e->buttons() & Qt::LeftButton) s |= instruments::ssLeft;
+    if (e->buttons() & Qt::RightButton) s |= instruments::ssRight;
+    if (e->buttons() & Qt::MiddleButton) s |= instruments::ssMiddle;
+    return s;
+}
+
 } // namespace
 
-TDataMap::TDataMap(QWidget* parent) : QWidget(parent) {
+TDataMap::ScrollTimer::ScrollTimer(TDataMap& owner) {
+    QObject::connect(&timer, &QTimer::timeout, &owner, [&owner] { owner.tools_.TimerTick(); });
+}
+
+TDataMap::TDataMap(QWidget* parent)
+    : QWidget(parent), tools_(view_, view_.Lookup(), &scrollTimer_),
+      overlays_(view_, view_.Lookup(), tools_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    view_.OnPictureChanged = [this] { update(); };
+    setMouseTracking(true); // the instruments follow the pointer without a button too
+    ReportError = [this](const QString& message) {
+        QMessageBox::critical(this, QApplication::applicationName(), message);
+    };
+    view_.OnPictureChanged = [this] { pictureChanged(); };
+    tools_.ShowCursor = [this](int id) { showCursor(id); };
+    tools_.Repaint = [this] { update(); };
+    tools_.RepaintRect = [this](const QRect& r) { RepaintRect(r); };
+    tools_.OnViewScrolled = [this] { pictureChanged(); };
+    tools_.OnPicked = [this](QPoint device) { Q_EMIT MapClicked(device); };
     view_.OnChangeScale = [this] { Q_EMIT ScaleChanged(view_.View().Scale()); };
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
@@ -59,8 +104,77 @@ TDataMap::TDataMap(QWidget* parent) : QWidget(parent) {
     connect(&keyScroll_, &QTimer::timeout, this, &TDataMap::scrollTick);
 }
 
+TDataMap::~TDataMap() {
+    tools_.Cancel();
+    SetSmallView(nullptr);
+}
+
 void TDataMap::BlinkTimerTick() {
     if (view_.Renderer().BlinkTick()) update();
+}
+
+void TDataMap::pictureChanged() {
+    update();
+    if (smallView_) smallView_->update();
+}
+
+void TDataMap::showCursor(int id) {
+    if (id == instruments::crDefault) {
+        unsetCursor();
+        return;
+    }
+    auto it = cursors_.find(id);
+    if (it == cursors_.end()) {
+        const instruments::TCursorImage& c = instruments::CursorImage(id);
+        if (c.Image.isNull()) {
+            unsetCursor();
+            return;
+        }
+        it =
+            cursors_.emplace(id, QCursor(QPixmap::fromImage(c.Image), c.HotSpot.x(), c.HotSpot.y()))
+                .first;
+    }
+    setCursor(it->second);
+}
+
+void TDataMap::RepaintRect(const QRect& rect) {
+    if (view_.Lookup().MultiSelection().size() > 1)
+        update();
+    else
+        update(rect);
+}
+
+void TDataMap::RepaintRect(std::span<const QRect> rects) {
+    QRect bounds;
+    for (const QRect& r : rects)
+        bounds |= r;
+    RepaintRect(bounds);
+}
+
+bool TDataMap::SetSmallView(TSmallPreView* preview) {
+    if (preview == smallView_) return true;
+    if (preview != nullptr && preview->map_ != nullptr && preview->map_ != this) {
+        if (ReportError)
+            ReportError(QStringLiteral("Ошибка! С компонентом ") + preview->objectName() +
+                        QStringLiteral(" уже связан другой компонент DataMap"));
+        return false;
+    }
+    if (smallView_) {
+        smallView_->map_ = nullptr;
+        smallView_->update();
+    }
+    smallView_ = preview;
+    if (preview != nullptr) {
+        preview->map_ = this;
+        RemakeSmallView();
+    }
+    return true;
+}
+
+void TDataMap::RemakeSmallView() {
+    if (!smallView_) return;
+    smallView_->Picture().Invalidate();
+    smallView_->update();
 }
 
 void TDataMap::OptionsChanged() {
@@ -68,7 +182,7 @@ void TDataMap::OptionsChanged() {
     update();
 }
 
-void TDataMap::paintEvent(QPaintEvent*) {
+void TDataMap::paintEvent(QPaintEvent* event) {
     render::TMapRenderer& r = view_.Renderer();
     const QImage& buffer = r.BackBuffer();
     if (r.Dirty() || buffer.isNull()) {
@@ -82,16 +196,12 @@ void TDataMap::paintEvent(QPaintEvent*) {
             strips.emplace_back(QPoint(0, oh), QPoint(std::min(ow, width()) - 1, height() - 1));
         r.RedrawRects(strips);
     }
+    if (smallView_ && r.BackBuffer().size() != composition_.size()) smallView_->update();
+    const QRegion region = event->region();
+    overlays_.Compose(composition_, region);
     QPainter p(this);
-    p.drawImage(0, 0, r.BackBuffer());
-    if (r.BackBuffer().width() < width() || r.BackBuffer().height() < height()) {
-        // Drawing suspended or no map yet: the rest in the background colour.
-        const render::TColor c = r.BackgroundColor();
-        p.fillRect(QRect(r.BackBuffer().width(), 0, width(), height()),
-                   QColor(render::RedOf(c), render::GreenOf(c), render::BlueOf(c)));
-        p.fillRect(QRect(0, r.BackBuffer().height(), width(), height()),
-                   QColor(render::RedOf(c), render::GreenOf(c), render::BlueOf(c)));
-    }
+    for (const QRect& rect : region)
+        p.drawImage(rect, composition_, rect);
 }
 
 void TDataMap::resizeEvent(QResizeEvent*) {
@@ -141,6 +251,7 @@ void TDataMap::keyPressEvent(QKeyEvent* event) {
     } else if (key == Qt::Key_F5) {
         view_.Renderer().MarkDirty();
         update();
+        RemakeSmallView();
     } else if (key == Qt::Key_F9) {
         view_.ShowDefaultView();
     } else if (const int bit = heldBit(key);
@@ -174,6 +285,11 @@ void TDataMap::focusOutEvent(QFocusEvent* event) {
     heldKeys_ = 0;
     keyScroll_.stop();
     QWidget::focusOutEvent(event);
+}
+
+void TDataMap::hideEvent(QHideEvent* event) {
+    tools_.Cancel(); // no release will come
+    QWidget::hideEvent(event);
 }
 
 void TDataMap::scrollTick() {
@@ -220,45 +336,30 @@ void TDataMap::keepInsideMap() {
 }
 
 void TDataMap::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    pressed_ = true;
-    dragging_ = false;
-    pressPos_ = lastPos_ = event->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    const instruments::TMouseButton button = buttonOf(event->button());
+    buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
+    tools_.Press(pos, button, shiftOf(event));
 }
 
 void TDataMap::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed_) return;
     const QPoint pos = event->position().toPoint();
-    if (!dragging_) {
-        const QPoint d = pos - pressPos_;
-        if (std::abs(d.x()) <= 3 && std::abs(d.y()) < 4) return;
-        dragging_ = true;
-        setCursor(Qt::ClosedHandCursor);
-    }
-    const QPoint d = pos - lastPos_;
-    lastPos_ = pos;
-    // The picture follows the pointer: the view moves the other way.
-    const auto dir = map::ScrollDirectionOf(d.x() > 0, d.x() < 0, d.y() > 0, d.y() < 0);
-    if (dir && view_.Renderer().ScrollByPixels(*dir, std::abs(d.x()), std::abs(d.y()))) update();
+    if (buttonDrag_.Move(pos)) tools_.Move(pos, shiftOf(event));
 }
 
 void TDataMap::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    pressed_ = false;
-    if (dragging_) {
-        dragging_ = false;
-        unsetCursor();
-        view_.Renderer().MarkDirty(); // the map is fully redrawn after a drag
-        update();
-    } else {
-        Q_EMIT MapClicked(event->position().toPoint());
-    }
+    const QPoint pos = event->position().toPoint();
+    const instruments::TMouseButton button = buttonOf(event->button());
+    tools_.Release(pos, button, shiftOf(event));
+    buttonDrag_.AfterRelease(pos, button, shiftOf(event));
+}
+
+void TDataMap::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const instruments::TMouseButton button = buttonOf(event->button());
+    buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
+    tools_.DoubleClick(pos, button, shiftOf(event));
 }
 
 } // namespace kalvor::mapui

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// TDataMap: the map control's window. It shows the back buffer of its TMapView and turns
-// input into view changes: the wheel zooms about the pointer (TWheelZoom rules), "+"/"−"
-// zoom about the centre, the arrow keys and the keypad scroll in 50 ms steps, Page Up/Down
-// (with Ctrl: left/right) scroll by a whole view, a left-button drag moves the map with
-// strip redraws, a click without drag is reported by MapClicked. The blink timer (750 ms)
-// alternates highlighted objects.
+// TDataMap: the map control's window. It shows the back buffer of its TMapView with the
+// instruments' overlays, and turns input into view changes: the wheel zooms about the
+// pointer (TWheelZoom rules), "+"/"−" zoom about the centre, the arrow keys and the keypad
+// scroll in 50 ms steps, Page Up/Down (with Ctrl: left/right) scroll by a whole view. The
+// mouse goes to the instruments (TMapInstruments: measure, pick, lens, drag, regions, edge
+// scrolling and autoscroll), paced by a window timer; in the pick tool a left drag moves the
+// map and a click picks (TButtonDrag), reported by MapClicked. The blink timer (750 ms)
+// alternates highlighted objects. A mini-map (TSmallPreView) can be bound to it.
 //
-// The widget owns its TMapView; everything about the map is reached through MapView().
+// The widget owns its TMapView, the lookup over it and the instruments; everything about the
+// map is reached through MapView(), Lookup() and Instruments().
+#include "mapengine/geometry/MapLookup.h"
+#include "mapengine/instruments/ButtonDrag.h"
+#include "mapengine/instruments/MapInstruments.h"
+#include "mapengine/instruments/MapOverlays.h"
 #include "mapengine/render/MapView.h"
+#include "mapengine/ui/SmallPreView.h"
 #include "mapengine/ui/WheelZoom.h"
 
+#include <QCursor>
+#include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <map>
+#include <span>
 
 namespace kalvor::mapui {
 
@@ -22,8 +37,13 @@ class TDataMap : public QWidget {
 
 public:
     explicit TDataMap(QWidget* parent = nullptr);
+    ~TDataMap() override;
 
     render::TMapView& MapView() { return view_; }
+    map::TMapLookup& Lookup() { return view_.Lookup(); }
+    instruments::TMapInstruments& Instruments() { return tools_; }
+    instruments::TMapOverlays& Overlays() { return overlays_; }
+    instruments::TButtonDrag& ButtonDrag() { return buttonDrag_; }
     TWheelZoom& Zoom() { return zoom_; }
 
     // Applies changed options and repaints.
@@ -35,9 +55,32 @@ public:
     // One wheel step about a pointer position: the world point under it stays put.
     void ZoomAt(double newScale, QPoint pointer);
 
+    // Shows a changed part of the window: the back buffer's pixels there with every overlay
+    // over them. With several objects selected together the whole window is repainted (their
+    // frame spans them all). A list stands for its bounding rectangle.
+    void RepaintRect(const QRect& rect);
+    void RepaintRect(std::span<const QRect> rects);
+    // The window's picture: the back buffer with the overlays (for saving and printing).
+    QImage WindowImage() const { return overlays_.WindowImage(); }
+
+    // The mini-map. Binding a preview that belongs to another map reports
+    // "Ошибка! С компонентом <name> уже связан другой компонент DataMap" and changes nothing
+    // (false); null unbinds. A preview that is destroyed unbinds itself.
+    bool SetSmallView(TSmallPreView* preview);
+    TSmallPreView* SmallView() const { return smallView_; }
+    // The preview's picture of the whole map is drawn anew (after the map changed as a whole:
+    // loading, turning); the frame follows every view change by itself.
+    void RemakeSmallView();
+    // Shows error messages (an error box unless replaced).
+    std::function<void(const QString& message)> ReportError;
+
+    // The picture shown for a cursor number of the instruments (the map's own are drawn in
+    // code; hosts add theirs, such as 2000 for measuring).
+    void RegisterCursor(int id, const QCursor& cursor) { cursors_[id] = cursor; }
+
 Q_SIGNALS:
     void ScaleChanged(double scale);
-    // A left click that did not become a drag, in widget pixels.
+    // A click of the pick tool, in widget pixels; Lookup().Candidates() holds what it hit.
     void MapClicked(QPoint position);
 
 protected:
@@ -51,22 +94,37 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    class ScrollTimer final : public instruments::IScrollTimer {
+    public:
+        explicit ScrollTimer(TDataMap& owner);
+        void Start(int intervalMs) override { timer.start(intervalMs); }
+        void Stop() override { timer.stop(); }
+        QTimer timer;
+    };
+
     void scrollTick();
     void scrollWhole(map::TScrollDirection direction);
     void keepInsideMap();
+    void showCursor(int id);
+    void pictureChanged();
 
-    render::TMapView view_;
+    render::TMapView view_; // owns the lookup the instruments and the selection share
+    ScrollTimer scrollTimer_{*this};
+    instruments::TMapInstruments tools_;
+    instruments::TButtonDrag buttonDrag_{tools_};
+    instruments::TMapOverlays overlays_;
+    QImage composition_; // the back buffer with the overlays, as last painted
+    QPointer<TSmallPreView> smallView_;
+    std::map<int, QCursor> cursors_;
     TWheelZoom zoom_;
     QTimer blink_;
     QTimer keyScroll_;
     int heldKeys_ = 0; // bits: 1 left, 2 up, 4 right, 8 down
-    bool pressed_ = false;
-    bool dragging_ = false;
-    QPoint pressPos_;
-    QPoint lastPos_;
     int wheelRemainder_ = 0;
 };
 

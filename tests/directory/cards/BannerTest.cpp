@@ -35,15 +35,26 @@ TEST(BannerPng, ThePictureIsFoundAmongOtherBytes) {
     EXPECT_EQ(last[1], 100);
     EXPECT_EQ(last[2], 50);
     EXPECT_EQ(last[3], 255);
+    auto size = bannerPngSize(blob); // from the header alone
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 7u);
+    EXPECT_EQ(size->height, 3u);
 }
 
 TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(Qt::red);
     std::string png = pngBytes(image);
+    // After the header chunk, a suggested-palette chunk announcing 1,169,031,264 bytes.
+    const std::string hugeChunk =
+        png.substr(0, 33) + std::string("\x45\xae\x00\x60sPLT", 8) + png.substr(33);
     const std::string cases[] = {
         "no picture here",
         png.substr(0, png.size() / 2),
+        hugeChunk,
+        // The same chunk's header as the last bytes (fuzz regression header-of-a-last-chunk-
+        // announcing-a-gigabyte.png).
+        png.substr(0, 33) + std::string("\x45\xae\x00\x60sPLT", 8),
         std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12),
         "",
     };
@@ -53,4 +64,9 @@ TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
         EXPECT_EQ(r.error().code, kBadBanner);
         EXPECT_EQ(r.error().message.rfind(kBadBannerMessage, 0), 0u);
     }
+    // Without a header there is no size either; a cut picture keeps the size of its header.
+    EXPECT_FALSE(bannerPngSize(cases[0]));
+    EXPECT_FALSE(bannerPngSize(cases[2]));
+    EXPECT_FALSE(bannerPngSize(cases[3]));
+    EXPECT_EQ(bannerPngSize(cases[1])->width, 4u);
 }

@@ -243,6 +243,10 @@ TEST(MapFile, AnEmptyMapReadsNoDictionaryEntriesWhateverTheHeaderSays) {
     m.data().GetOrAddStreetCode("B");
     Bytes bytes = m.fileBytes();
     ASSERT_EQ(bytes.size(), kHeader); // nothing follows the header of an empty map
+    std::int32_t announced = -1;
+    std::memcpy(&announced, bytes.data() + 598, 4);
+    EXPECT_EQ(announced, 0); // and the writer announces no entries
+    poke<std::int32_t>(bytes, 598, 2);
     TMapData loaded;
     load(loaded, bytes);
     EXPECT_EQ(loaded.Streets.Size(), 0u);

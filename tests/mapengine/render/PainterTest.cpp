@@ -5,15 +5,34 @@
 
 #include "mapengine/render/ObjectPainter.h"
 #include "mapengine/render/PictureDecoder.h"
+#include "mapengine/render/PointConversion.h"
 #include "mapengine/render/View3D.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace kalvor::test {
 namespace {
 
 using render::TDrawOp;
+
+TEST(DevicePoints, AnyFileCoordinateRoundsToADefinedPixel) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const struct {
+        double v;
+        int px;
+    } table[] = {{2.5, 2},      {3.5, 4},      {-0.5, 0},           {std::nan(""), 0},
+                 {1e300, most}, {-inf, least}, {2147483646.6, most}};
+    for (const auto& row : table)
+        EXPECT_EQ(render::RoundPx(row.v), row.px) << row.v;
+    const render::TViewParams view;
+    EXPECT_EQ(render::ToDevice(view, std::nan(""), inf), QPoint(0, render::kDeviceLimit));
+}
 
 TEST(Texts, AreDrawnFromFivePixelsAndPickTheirFace) {
     struct Case {
@@ -309,6 +328,41 @@ TEST(Pictures, WithoutDataDrawTheDashDotPlaceholder) {
     ASSERT_EQ(lines.size(), 3u); // outline and both diagonals
     EXPECT_EQ(lines[0].Pen, (render::TCanvasPen{render::clWhite, 1, render::psDashDot}));
     EXPECT_EQ(lines[0].Points.size(), 5u);
+}
+
+// A small JPEG whose frame header is made to announce width × height.
+std::vector<std::uint8_t> jpegAnnouncing(int width, int height, bool progressive) {
+    QImage source(64, 48, QImage::Format_RGB32);
+    source.fill(QColor(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(source)) return {};
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    for (std::size_t i = 0; i + 9 < data.size(); ++i) {
+        if (data[i] != 0xFF || (data[i + 1] != 0xC0 && data[i + 1] != 0xC2)) continue;
+        data[i + 5] = static_cast<std::uint8_t>(height >> 8), data[i + 6] = height & 0xFF;
+        data[i + 7] = static_cast<std::uint8_t>(width >> 8), data[i + 8] = width & 0xFF;
+        return data;
+    }
+    return {};
+}
+
+TEST(Pictures, JpegsAnnouncingMoreThanTheLimitsAreRefusedUnread) {
+    // 30000 × 30000 decodes to more than 4096² pixels even at 1/8; 16000 × 16000 is within
+    // the pixel limits but its progressive coefficients need more than libjpeg may take.
+    const auto huge = jpegAnnouncing(30000, 30000, false);
+    const auto progressive = jpegAnnouncing(16000, 16000, true);
+    if (huge.empty() || progressive.empty()) GTEST_SKIP() << "no JPEG writer in this Qt";
+    EXPECT_EQ(render::JpegSize(huge), QSize(30000, 30000));
+    for (int denominator : {1, 2, 4, 8})
+        EXPECT_TRUE(render::DecodeJpeg(huge, denominator).isNull()) << denominator;
+    EXPECT_TRUE(render::DecodeJpeg(progressive, 8).isNull());
+    // Within every limit the same pictures decode (their data runs short: grey padding).
+    EXPECT_EQ(render::DecodeJpeg(jpegAnnouncing(4000, 3000, false), 1).size(), QSize(4000, 3000));
+    EXPECT_EQ(render::DecodeJpeg(jpegAnnouncing(2000, 2000, true), 2).size(), QSize(1000, 1000));
 }
 
 TEST(Pictures, JpegIsDecodedAtTheScaleItIsShownAt) {

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "MapViewArgs.h"
+
+#include "CommandRegistry.h"
+
+#include "app/EditionInfo.h"
+#include "mapengine/geometry/MapLookup.h"
+#include "platform/Cp1251.h"
+#include "platform/FileLookup.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+namespace kalvor::cli {
+
+std::unique_ptr<QGuiApplication> makeGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kalvor-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::optional<double> parseReal(const std::string& text) {
+    double value = 0;
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto r = std::from_chars(begin, text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view) {
+    const auto width = parseReal(optionValue(args, "--width"));
+    const auto height = parseReal(optionValue(args, "--height"));
+    const auto scale = parseReal(optionValue(args, "--scale"));
+    const std::string aaText = optionValue(args, "--aa");
+    const auto aa = aaText.empty() ? std::optional<double>(0) : parseReal(aaText);
+    if (!width || !height || *width < 1 || *height < 1 || *width > 16384 || *height > 16384)
+        return "--width and --height must be whole pixels from 1 to 16384";
+    if (!scale || *scale <= 0) return "--scale must be a positive number";
+    if (!aa || (*aa != 0 && *aa != 1 && *aa != 2)) return "--aa must be 0, 1 or 2";
+    const std::string center = optionValue(args, "--center");
+    const std::string street = optionValue(args, "--street");
+    const std::string house = optionValue(args, "--house");
+    if (center.empty() == street.empty()) return "give either --center X,Y or --street S --house H";
+
+    map::tOrxMapOptions& options = view.Options();
+    options.FontSystem1 = "Arial Cyr";
+    options.ObjectView = 4;
+    options.View3D = hasFlag(args, "--3d");
+    options.View3DAngle = 90;
+    options.MinScale3D = 15;
+    options.mpNumberDom = hasFlag(args, "--numbers");
+    options.MinScaleAddress = 65;
+    options.mpNumberDomSizeFont = 7;
+    options.mpNumberDomFill = false;
+    options.mpNumberDomBorder = false;
+    options.BorderSelectedObject = false;
+    options.mpGuideLines = false;
+    render::ApplyAntiAliasing(options, static_cast<int>(*aa));
+
+    const EditionPaths paths = editionPaths(args);
+    const auto file = findNoCase(paths.database, "Data.kdb");
+    if (!file)
+        return "map file " + resolveNoCase(paths.database, "Data.kdb").string() + " is missing";
+    auto report = view.LoadFile(*file, editionInfo().mapScrambleKey);
+    if (!report) return "cannot open the map file: " + report.error().message;
+    for (const auto& p : report->Problems)
+        std::cerr << "map problem: " << p << "\n";
+
+    float cx = 0, cy = 0;
+    if (!center.empty()) {
+        const auto comma = center.find(',');
+        const auto x = parseReal(center.substr(0, comma));
+        const auto y =
+            comma == std::string::npos ? std::nullopt : parseReal(center.substr(comma + 1));
+        if (!x || !y) return "--center must be X,Y in world units";
+        cx = static_cast<float>(*x);
+        cy = static_cast<float>(*y);
+    } else {
+        map::TMapLookup lookup(view.Map(), view.View(), options, view.Index());
+        const int found =
+            lookup.FindByAddress(1, "", cp1251::fromUtf8(house), cp1251::fromUtf8(street));
+        if (found < 0) return "no building at " + street + ", " + house;
+        const auto& q = view.Map().Objects[static_cast<std::size_t>(found)].Quad;
+        cx = (q[0].X + q[2].X) / 2;
+        cy = (q[0].Y + q[2].Y) / 2;
+    }
+    auto& renderer = view.Renderer();
+    renderer.SuspendDrawing();
+    view.Resize(static_cast<int>(*width), static_cast<int>(*height));
+    view.View().RestoreView(*scale, cx - static_cast<float>(*width * 50.0 / *scale),
+                            cy - static_cast<float>(*height * 50.0 / *scale));
+    renderer.ResumeDrawing();
+    renderer.OptionsChanged();
+    return {};
+}
+
+} // namespace kalvor::cli

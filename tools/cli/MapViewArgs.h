@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The map view of the picture commands (measure, minimap): the edition's map loaded as the
+// map window loads it and shown at the view the arguments name, with the drawing flags:
+//   --width W --height H (--center X,Y | --street S --house H) --scale S
+//   [--aa 0|1|2] [--3d] [--numbers] [--edition DIR]
+#include "mapengine/render/MapView.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvor::cli {
+
+// A QGuiApplication for fonts, on the offscreen platform unless one is chosen (null when one
+// exists already).
+std::unique_ptr<QGuiApplication> makeGuiApplication();
+
+std::optional<double> parseReal(const std::string& text);
+
+// Loads the map into `view` and shows the named view; an error text when the arguments or
+// the map are wrong (empty when all went well). Map problems are printed to stderr.
+std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view);
+
+} // namespace kalvor::cli
