@@ -14,15 +14,6 @@
 
 namespace kalvor::cli {
 
-std::unique_ptr<QGuiApplication> makeGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kalvor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 std::optional<double> parseReal(const std::string& text) {
     double value = 0;
     const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);

@@ -4,20 +4,14 @@
 // map window loads it and shown at the view the arguments name, with the drawing flags:
 //   --width W --height H (--center X,Y | --street S --house H) --scale S
 //   [--aa 0|1|2] [--3d] [--numbers] [--edition DIR]
+#include "CommandRegistry.h" // makeGuiApplication
 #include "mapengine/render/MapView.h"
 
-#include <QGuiApplication>
-
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kalvor::cli {
-
-// A QGuiApplication for fonts, on the offscreen platform unless one is chosen (null when one
-// exists already).
-std::unique_ptr<QGuiApplication> makeGuiApplication();
 
 std::optional<double> parseReal(const std::string& text);
 
