@@ -29,6 +29,7 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     : mapui::TDataMap(parent), messages_(std::make_unique<TMessageBoxes>(this)), core_(MapView()) {
     core_.OnRepaint = [this] { update(); };
     core_.OnTimerInterval = [this](int ms) { SetTimerInterval(ms); };
+    core_.OnTurned = [this] { RemakeSmallView(); }; // the mini-map shows the turned city
     MapView().Editor().Messages = messages_.get();
 }
 

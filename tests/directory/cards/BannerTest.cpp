@@ -66,7 +66,7 @@ TEST(BannerPng, DamagedOrMissingPicturesAreErrorsWithTheUserMessage) {
     }
     // Without a header there is no size either; a cut picture keeps the size of its header.
     EXPECT_FALSE(bannerPngSize(cases[0]));
-    EXPECT_FALSE(bannerPngSize(cases[2]));
-    EXPECT_FALSE(bannerPngSize(cases[3]));
+    EXPECT_FALSE(bannerPngSize(cases[4]));
+    EXPECT_FALSE(bannerPngSize(cases[5]));
     EXPECT_EQ(bannerPngSize(cases[1])->width, 4u);
 }
