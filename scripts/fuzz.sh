@@ -78,18 +78,18 @@ run_fuzz() {
     printf '%-22s %12s %9s %9s %8s %9s %8s\n' target executions "exec/s" coverage corpus findings seconds |
         tee "$report"
     for name in "${names[@]}"; do
-        local spec="$dir/fuzz/$name.run"
-        if [[ ! -f "$spec" ]]; then
+        local runfile="$dir/fuzz/$name.run"
+        if [[ ! -f "$runfile" ]]; then
             echo "no fuzz target $name" >&2
             return 2
         fi
         local binary dict maxlen inputs=() input
-        binary=$(sed -n 's/^binary=//p' "$spec")
-        dict=$(sed -n 's/^dict=//p' "$spec")
-        maxlen=$(sed -n 's/^max_len=//p' "$spec")
+        binary=$(sed -n 's/^binary=//p' "$runfile")
+        dict=$(sed -n 's/^dict=//p' "$runfile")
+        maxlen=$(sed -n 's/^max_len=//p' "$runfile")
         while read -r input; do
             [[ -d "$input" ]] && inputs+=("$input")
-        done < <(sed -n 's/^input=//p' "$spec")
+        done < <(sed -n 's/^input=//p' "$runfile")
         local corpus="$dir/corpus/$name" findings="$dir/findings/$name" log="$dir/logs/$name.log"
         rm -rf "$findings"
         mkdir -p "$corpus" "$findings"

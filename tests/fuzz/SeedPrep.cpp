@@ -44,13 +44,13 @@ int main(int argc, char** argv) {
     const fs::path edition = argv[1], out = argv[2];
     fs::create_directories(out);
     for (int i = 3; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const auto colon = spec.find(':');
+        const std::string seed = argv[i];
+        const auto colon = seed.find(':');
         if (colon == std::string::npos) {
-            std::fprintf(stderr, "fuzz-seed-prep: bad spec %s\n", spec.c_str());
+            std::fprintf(stderr, "fuzz-seed-prep: bad seed name %s\n", seed.c_str());
             return 2;
         }
-        const std::string prefix = spec.substr(0, colon), name = spec.substr(colon + 1);
+        const std::string prefix = seed.substr(0, colon), name = seed.substr(colon + 1);
         const fs::path from = find(edition, name);
         if (from.empty()) {
             std::fprintf(stderr, "fuzz-seed-prep: no %s in %s\n", name.c_str(), edition.c_str());
