@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // fuzz-seed-prep: turns files of a generated edition into the seeds of one fuzz target.
 //
-//   fuzz-seed-prep EDITION_FOLDER OUT_FOLDER SPEC...
+//   fuzz-seed-prep EDITION_FOLDER OUT_FOLDER PREFIX:NAME...
 //
 // A SPEC is PREFIX:NAME. NAME is a file name looked up anywhere below EDITION_FOLDER without
 // regard to case; the seed OUT_FOLDER/NAME is PREFIX (hex digits, "-" for none: the bytes a
