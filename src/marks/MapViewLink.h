@@ -19,9 +19,9 @@ struct TMapState {
 TMapState CaptureMapState(render::TMapView& map, float rotation);
 
 // Sets the scale and the top-left corner of `view` in one redraw. Refuses (false, nothing
-// changes) a view that IsRestorable rejects. The turn is not applied here: this map view
-// cannot turn its objects (the city map's RestoreView does, and replaces this function once
-// the window's map is the city map).
+// changes) a view that IsRestorable rejects. The turn is not applied here: a bare map view
+// cannot turn its objects (the window's city map restores through TtrCityMap::RestoreView,
+// turn included).
 bool RestoreMapView(render::TMapView& map, const TMarkView& view);
 
 } // namespace kalvor::marks

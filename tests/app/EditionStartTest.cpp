@@ -167,6 +167,13 @@ TEST_F(EditionStart, AMarkOfTheLoadedMapBringsItsViewBack) {
     EXPECT_EQ(view.XWind(), 120.5f);
     EXPECT_EQ(view.YWind(), -40.25f);
     EXPECT_EQ(w.mainPages()->currentWidget(), w.map()); // the map's tab comes to the front
+
+    // A mark of a turned map turns it back.
+    w.map()->Core().TurnMap(-30);
+    ASSERT_TRUE(page->AddMark());
+    w.map()->Core().TurnMap(30);
+    ASSERT_TRUE(page->OpenMark(1)); // creation order: the second mark
+    EXPECT_NEAR(w.map()->Core().Angle(), 30, 1e-6);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 

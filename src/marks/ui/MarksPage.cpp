@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "marks/ui/MarksPage.h"
 
-#include "mapengine/ui/DataMap.h"
+#include "citymap/ui/CityMap.h"
 #include "marks/NewMark.h"
 #include "marks/Thumbnail.h"
 #include "marks/ui/MarkManager.h"
@@ -105,19 +105,18 @@ TMarksPage::~TMarksPage() {
     delete notesStrip_;
 }
 
-void TMarksPage::SetMapSource(std::function<mapui::TDataMap*()> map) {
+void TMarksPage::SetMapSource(std::function<citymapui::TtrCityMap*()> map) {
     CaptureMap = [map]() -> std::optional<marks::TMapState> {
-        mapui::TDataMap* m = map();
+        citymapui::TtrCityMap* m = map();
         if (!m) return std::nullopt;
-        // This map is never turned. Once the window's map is the city map, the rotation is
-        // its TtrCityMap::Angle().
-        return marks::CaptureMapState(m->MapView(), 0);
+        return marks::CaptureMapState(m->MapView(), static_cast<float>(m->Core().Angle()));
     };
     RestoreMap = [map](const marks::TMarkView& view) {
-        mapui::TDataMap* m = map();
-        // Scale and corner only. Once the window's map is the city map, this becomes
-        // TtrCityMap::RestoreView(view.Rotation, view.Scale, view.X, view.Y), turn included.
-        if (!m || !marks::RestoreMapView(m->MapView(), view)) return false;
+        citymapui::TtrCityMap* m = map();
+        // A view from a damaged or foreign file never reaches the map.
+        if (!m || !marks::IsRestorable(view) ||
+            !m->Core().RestoreView(view.Rotation, view.Scale, view.X, view.Y))
+            return false;
         for (QWidget* w = m->parentWidget(); w; w = w->parentWidget())
             if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
                 tabs->setCurrentWidget(m);

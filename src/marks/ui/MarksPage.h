@@ -23,8 +23,8 @@
 class QAction;
 class QTabWidget;
 
-namespace kalvor::mapui {
-class TDataMap;
+namespace kalvor::citymapui {
+class TtrCityMap;
 }
 
 namespace kalvor::marksui {
@@ -50,9 +50,9 @@ public:
     std::function<void(const QString& text)> ShowMessage;
 
     // Sets CaptureMap and RestoreMap for the window's map, asked for each time (null while no
-    // map is loaded): a new mark takes its view and picture; opening a mark shows the mark's
-    // view in one redraw and brings the map's tab to the front.
-    void SetMapSource(std::function<mapui::TDataMap*()> map);
+    // map is loaded): a new mark takes its view, turn and picture; opening a mark shows the
+    // mark's view, turned as it was, in one redraw and brings the map's tab to the front.
+    void SetMapSource(std::function<citymapui::TtrCityMap*()> map);
 
     // Replaces page `index` of `pages` (a placeholder, deleted) with this page.
     void Attach(QTabWidget* pages, int index);
