@@ -8,6 +8,7 @@
 // either case). 1920 × 1080 view at street scale.
 //   kalvor_citymap_bench [--preset large|demo] [benchmark options]
 #include "City.h"
+#include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "citymap/CityMap.h"
 #include "citymap/CityMapSetup.h"
@@ -29,16 +30,6 @@ struct Address {
 };
 
 std::map<std::string, double> gTimes; // name → CPU time in ms
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                gTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-};
 
 } // namespace
 
@@ -116,7 +107,7 @@ int main(int argc, char** argv) {
             cityMap.TurnMap((n++ % 2) ? -45 : 45);
     })->Unit(benchmark::kMillisecond);
 
-    RatioReporter reporter;
+    kalvor::bench::RatioReporter reporter(gTimes);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [](const char* a, const char* b, const char* goal) {
         if (!gTimes.count(a) || !gTimes.count(b)) return;

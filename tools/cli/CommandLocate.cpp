@@ -29,16 +29,6 @@ std::string number(double v) {
     return buf;
 }
 
-std::optional<double> parseReal(const std::string& text) {
-    double value = 0;
-    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    auto r = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // Loads the edition's map; prints the reason and returns false when it cannot.
 bool loadMap(const std::vector<std::string>& args, map::TMapData& data) {
     const EditionPaths paths = editionPaths(args);
@@ -147,9 +137,9 @@ int runLocate(const std::vector<std::string>& args) {
 }
 
 int runPick(const std::vector<std::string>& args) {
-    const auto x = parseReal(optionValue(args, "--x")), y = parseReal(optionValue(args, "--y"));
+    const auto x = parseNumber(optionValue(args, "--x")), y = parseNumber(optionValue(args, "--y"));
     const std::string scaleText = optionValue(args, "--scale");
-    const auto scale = scaleText.empty() ? std::optional<double>(100) : parseReal(scaleText);
+    const auto scale = scaleText.empty() ? std::optional<double>(100) : parseNumber(scaleText);
     if (!x || !y || !scale || *scale <= 0) {
         std::cerr << "usage: kalvor-cli pick --x X --y Y [--scale S] [--no-index] [--3d] [--json]"
                      " (world units; S > 0, pixels per 100 world units)\n";

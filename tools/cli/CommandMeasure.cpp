@@ -37,8 +37,8 @@ std::optional<std::vector<QPoint>> parseClicks(const std::string& text) {
     while (in >> pair) {
         const auto comma = pair.find(',');
         if (comma == std::string::npos) return std::nullopt;
-        const auto x = parseReal(pair.substr(0, comma));
-        const auto y = parseReal(pair.substr(comma + 1));
+        const auto x = parseNumber(pair.substr(0, comma));
+        const auto y = parseNumber(pair.substr(comma + 1));
         if (!x || !y || std::abs(*x) > 1e6 || std::abs(*y) > 1e6) return std::nullopt;
         clicks.emplace_back(static_cast<int>(std::lround(*x)), static_cast<int>(std::lround(*y)));
     }
@@ -107,9 +107,9 @@ int runMiniMap(const std::vector<std::string>& args) {
     const std::string out = optionValue(args, "--out");
     const std::string size = optionValue(args, "--size");
     const auto x = size.find('x');
-    const auto w = parseReal(size.substr(0, x));
+    const auto w = parseNumber(size.substr(0, x));
     std::optional<double> h;
-    if (x != std::string::npos) h = parseReal(size.substr(x + 1));
+    if (x != std::string::npos) h = parseNumber(size.substr(x + 1));
     if (out.empty()) return fail("minimap", "--out FILE.png is required");
     if (!w || !h || *w < 1 || *h < 1 || *w > 4096 || *h > 4096)
         return fail("minimap", "--size must be WxH, whole pixels from 1 to 4096");

@@ -14,22 +14,12 @@
 
 namespace kalvor::cli {
 
-std::optional<double> parseReal(const std::string& text) {
-    double value = 0;
-    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
-    const auto r = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view) {
-    const auto width = parseReal(optionValue(args, "--width"));
-    const auto height = parseReal(optionValue(args, "--height"));
-    const auto scale = parseReal(optionValue(args, "--scale"));
+    const auto width = parseNumber(optionValue(args, "--width"));
+    const auto height = parseNumber(optionValue(args, "--height"));
+    const auto scale = parseNumber(optionValue(args, "--scale"));
     const std::string aaText = optionValue(args, "--aa");
-    const auto aa = aaText.empty() ? std::optional<double>(0) : parseReal(aaText);
+    const auto aa = aaText.empty() ? std::optional<double>(0) : parseNumber(aaText);
     if (!width || !height || *width < 1 || *height < 1 || *width > 16384 || *height > 16384)
         return "--width and --height must be whole pixels from 1 to 16384";
     if (!scale || *scale <= 0) return "--scale must be a positive number";
@@ -66,9 +56,9 @@ std::string loadMapView(const std::vector<std::string>& args, render::TMapView& 
     float cx = 0, cy = 0;
     if (!center.empty()) {
         const auto comma = center.find(',');
-        const auto x = parseReal(center.substr(0, comma));
+        const auto x = parseNumber(center.substr(0, comma));
         const auto y =
-            comma == std::string::npos ? std::nullopt : parseReal(center.substr(comma + 1));
+            comma == std::string::npos ? std::nullopt : parseNumber(center.substr(comma + 1));
         if (!x || !y) return "--center must be X,Y in world units";
         cx = static_cast<float>(*x);
         cy = static_cast<float>(*y);

@@ -13,8 +13,6 @@
 
 namespace kalvor::cli {
 
-std::optional<double> parseReal(const std::string& text);
-
 // Loads the map into `view` and shows the named view; an error text when the arguments or
 // the map are wrong (empty when all went well). Map problems are printed to stderr.
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view);

@@ -7,6 +7,7 @@
 // large city. Times are CPU times; the ratios are printed at the end.
 //   kalvor_instruments_bench [benchmark options]
 #include "City.h"
+#include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "citymap/CityMapSetup.h"
 #include "mapengine/geometry/MapLookup.h"
@@ -97,16 +98,6 @@ void pointerMoves(benchmark::State& state, Control& c, instruments::TInstrument 
 
 std::map<std::string, double> gTimes; // name → CPU time in ms
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                gTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +127,7 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(preview.MakeBase(large.view, QSize(280, 200)));
     })->Unit(benchmark::kMillisecond);
 
-    RatioReporter reporter;
+    kalvor::bench::RatioReporter reporter(gTimes);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double full = gTimes["Full/demo/street"], city = gTimes["Full/large/city"];

@@ -10,6 +10,7 @@
 //   kalvor_render_bench [--preset demo|large|both] [benchmark options]
 #include "CairoReplay.h"
 #include "City.h"
+#include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "citymap/CityMapSetup.h"
 #include "mapengine/render/MapView.h"
@@ -97,17 +98,7 @@ void fullRedraws(benchmark::State& state, render::TMapView& v, double scale) {
     }
 }
 
-std::map<std::string, double> gTimes; // name → real time in ms
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                gTimes[r.benchmark_name()] = r.GetAdjustedCPUTime(); // milliseconds
-    }
-};
+std::map<std::string, double> gTimes; // name → CPU time in ms
 
 } // namespace
 
@@ -213,7 +204,7 @@ int main(int argc, char** argv) {
         }
     })->Unit(benchmark::kMillisecond);
 
-    RatioReporter reporter;
+    kalvor::bench::RatioReporter reporter(gTimes);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
