@@ -260,7 +260,7 @@ void TfrmFeedback::setSendingEnabled(bool on) {
 }
 
 void TfrmFeedback::send(online::SendMethod method) {
-    if (worker_.busy()) return; // one send at a time
+    if (sending_) return; // one send at a time
     const auto f = form();
     const auto check = online::CheckRequiredFields(f);
     if (!check.passed) {
@@ -269,11 +269,13 @@ void TfrmFeedback::send(online::SendMethod method) {
     }
     const std::string body = online::BuildMessageBody(f, setup_.body);
     setSendingEnabled(false);
+    sending_ = true;
     worker_.run([this, method, body] {
         auto outcome = online::sendFeedback(method, body, setup_.addresses, setup_.senders);
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
+                sending_ = false;
                 setSendingEnabled(true);
                 if (!outcome.linkToOpen.empty())
                     shellOpen(QUrl::fromEncoded(QByteArray::fromStdString(outcome.linkToOpen),

@@ -42,7 +42,7 @@ public:
 
     online::TFeedbackForm form() const; // the controls' current content
     TBalloonHint* balloon() const { return balloon_; }
-    bool sending() const { return worker_.busy(); }
+    bool sending() const { return sending_; }
 
     // The send commands: check the fields, then send in the background.
     void send(online::SendMethod method);
@@ -67,6 +67,9 @@ private:
     QToolButton* btnMailType_ = nullptr;
     TBalloonHint* balloon_ = nullptr;
     TWorkerThread worker_;
+    // Set by send(), cleared when its result reaches this window: the worker thread may
+    // still be winding down then, and the next send must not be refused for it.
+    bool sending_ = false;
 };
 
 } // namespace kalvor::onlineui
