@@ -3,7 +3,10 @@
 // window draws it (loaded by the same code), written as PNG.
 //   render --out FILE.png --width W --height H
 //          (--center X,Y | --street S --house H | --rubric NAME) [--scale S]
-//          [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--json] [--edition DIR]
+//          [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--picture] [--json]
+//          [--edition DIR]
+// --picture writes the map picture the program saves: the view framed with the edition's
+// header band and caption (W × (H + caption + 69) pixels).
 // --aa: 0 no smoothing, 1 smoothed text, 2 smoothed shapes and text. --3d raises the blocks,
 // --numbers draws house numbers. --highlight (with --street/--house) shows the house in its
 // inverted blink colours; --light also puts a house light on it. --rubric runs the exact
@@ -18,6 +21,7 @@
 #include "app/EditionInfo.h"
 #include "citymap/CityMap.h"
 #include "citymap/CityMapSetup.h"
+#include "citymap/MapPictureParts.h"
 #include "directory/OrgSearch.h"
 #include "platform/Cp1251.h"
 #include "platform/FileLookup.h"
@@ -183,8 +187,13 @@ int runRender(const std::vector<std::string>& args) {
     renderer.ResumeDrawing();
     renderer.OptionsChanged();
     if (!renderer.FoundObjects().empty()) renderer.BlinkTick(); // the inverted phase shows it
-    if (!renderer.BackBuffer().save(QString::fromStdString(out), "PNG"))
-        return fail("cannot write " + out);
+    QImage image = renderer.BackBuffer();
+    if (hasFlag(args, "--picture")) {
+        const auto parts = citymap::EditionPictureParts(paths.dataSet);
+        if (!parts.Problem.empty()) std::cerr << "edition source: " << parts.Problem << "\n";
+        image = render::ComposeMapPicture(image, parts.Parts);
+    }
+    if (!image.save(QString::fromStdString(out), "PNG")) return fail("cannot write " + out);
     if (json) {
         std::cout << std::setprecision(9) << "{\"scale\": " << mapView.View().Scale()
                   << ", \"centre\": [" << cx << ", " << cy
@@ -192,9 +201,8 @@ int runRender(const std::vector<std::string>& args) {
                   << ", \"lights\": " << lightsJson(city.HouseLights())
                   << ", \"missingIcons\": " << missingIconsJson(mapView) << "}\n";
     } else {
-        std::cout << out << ": " << static_cast<int>(*width) << "x" << static_cast<int>(*height)
-                  << " at scale " << mapView.View().Scale() << ", centre " << cx << "," << cy
-                  << "\n";
+        std::cout << out << ": " << image.width() << "x" << image.height() << " at scale "
+                  << mapView.View().Scale() << ", centre " << cx << "," << cy << "\n";
     }
     return 0;
 }
@@ -203,8 +211,10 @@ const bool registered = registerCommand(
     {"render",
      "render --out FILE.png --width W --height H\n"
      "       (--center X,Y | --street S --house H | --rubric NAME) [--scale S]\n"
-     "       [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--json] [--edition DIR]\n"
-     "  draws a view of the map as the map window does and writes it as PNG",
+     "       [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--picture] [--json]\n"
+     "       [--edition DIR]\n"
+     "  draws a view of the map as the map window does and writes it as PNG; --picture frames\n"
+     "  it as the program's saved map picture",
      &runRender});
 
 } // namespace
