@@ -16,6 +16,7 @@
 #include "mapengine/instruments/MapInstruments.h"
 #include "mapengine/instruments/MapOverlays.h"
 #include "mapengine/render/MapView.h"
+#include "mapengine/render/PrinterSettings.h"
 #include "mapengine/ui/SmallPreView.h"
 #include "mapengine/ui/WheelZoom.h"
 
@@ -62,6 +63,8 @@ public:
     void RepaintRect(std::span<const QRect> rects);
     // The window's picture: the back buffer with the overlays (for saving and printing).
     QImage WindowImage() const { return overlays_.WindowImage(); }
+    // Kept for a printer settings form; the printout itself reads only NumberDom.
+    render::tOrxMapPrinterSettings PrinterSettings;
 
     // The mini-map. Binding a preview that belongs to another map reports
     // "Ошибка! С компонентом <name> уже связан другой компонент DataMap" and changes nothing
