@@ -10,6 +10,8 @@
 #include "mapengine/model/XorStream.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace kalvor::test {
@@ -37,11 +39,12 @@ TEST(MapEditor, AnEditedObjectSavedAsANewFileReadsBackFieldByField) {
     EXPECT_TRUE(w.Map().MapView().Options().mpEdit);
     EXPECT_EQ(w.Map().MapView().Options().UndoLevels, 20);
     EXPECT_TRUE(w.Map().Graph().Shown());
-    auto& editor = w.Map().MapView().Editor();
-    ASSERT_TRUE(editor.LoadObject(1));
-    editor.Buffer().Brush.Color = 0x00FF00;
-    editor.Buffer().Plane = -5;
-    ASSERT_TRUE(editor.PostObject());
+    // The building is picked and changed in the property frame.
+    ASSERT_TRUE(w.Map().MapView().Editor().LoadObject(1));
+    w.Frame().Refresh(true);
+    w.Frame().AskColor = [](const QColor&) { return QColor(0, 255, 0); };
+    w.Frame().findChild<QPushButton*>(QStringLiteral("Shape2"))->click();
+    w.Frame().findChild<QSpinBox*>(QStringLiteral("Ploskost1"))->setValue(-5);
     const auto copy = dir / "Edited.kdb";
     w.AskSaveName = [&] { return QString::fromStdString(copy.string()); };
     w.SaveAsAction()->trigger();
@@ -52,7 +55,7 @@ TEST(MapEditor, AnEditedObjectSavedAsANewFileReadsBackFieldByField) {
     const auto& a = w.Map().MapView().Map().Objects;
     const auto& b = again.Map().MapView().Map().Objects;
     ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(b[1].Brush.Color, 0x00FF00u);
+    EXPECT_EQ(b[1].Brush.Color, 0x00FF00u); // clLime
     EXPECT_EQ(b[1].Plane, -5);
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].ID, b[i].ID);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,6 +21,12 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Редактор карты"));
     map_->setObjectName(QStringLiteral("DataMap"));
     setCentralWidget(map_);
+    auto* dock = new QDockWidget(QStringLiteral("Свойства объекта"), this);
+    dock->setObjectName(QStringLiteral("dockProperty"));
+    frame_ = new mapui::TDataMapPropertyFrame(dock);
+    dock->setWidget(frame_);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    frame_->Link(map_);
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     saveAs_ = file->addAction(QStringLiteral("Сохранить как..."));
     saveAs_->setEnabled(false);
@@ -80,6 +87,7 @@ Status TMapEditorWindow::Open(const std::filesystem::path& file, std::uint8_t ke
     for (const auto& p : loaded->Problems)
         problems << QString::fromStdString(p);
     statusBar()->showMessage(problems.join(QStringLiteral("; ")));
+    frame_->Refresh();
     map_->update();
     return Ok{};
 }
