@@ -220,6 +220,26 @@ void TDataMapProperty::store(const QRect& before) {
     if (Repaint) Repaint(before | after);
 }
 
+Status TDataMapProperty::LoadPicture(const std::vector<std::uint8_t>& bytes) {
+    map::TMapEditor& editor = view_.Editor();
+    map::TORXMapPicture* picture = hasObject_ ? editor.Buffer().picture() : nullptr;
+    if (!picture) return Error{1, "Текущий объект не является растром"};
+    std::uint8_t kind = 0;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        kind = 0;
+    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        kind = 1;
+    else
+        return Error{1, "Файл не является рисунком BMP или JPEG"};
+    editor.RecordUndo(editor.CurrentIndex(), map::uoChanged);
+    const QRect before = screenRect(editor.Buffer());
+    picture->Data = bytes;
+    picture->Kind = kind;
+    store(before);
+    Refresh();
+    return Ok{};
+}
+
 void TDataMapProperty::ApplyAddress() {
     if (!hasObject_) return;
     map::TMapEditor& editor = view_.Editor();

@@ -12,12 +12,14 @@
 // group the descendants get the group's coded address when ConfirmGroupAddress agrees.
 // Texts are CP1251. The view must outlive this object.
 #include "mapengine/render/MapView.h"
+#include "platform/Result.h"
 
 #include <QRect>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kalvor::instruments {
 
@@ -91,6 +93,11 @@ public:
     // Codes Values' address into the object. For a group, asks ConfirmGroupAddress and on
     // agreement gives every non-group descendant the group's coded address (or none).
     void ApplyAddress();
+
+    // Gives the current picture object the bytes of a picture file; its kind comes from the
+    // content ("BM": 0, BMP; FF D8 FF: 1, JPEG), whatever the file was called. Error code 1,
+    // the object left unchanged: no picture object, or bytes of neither kind.
+    Status LoadPicture(const std::vector<std::uint8_t>& bytes);
 
     // Asked before a group's members get its address; true to go on.
     std::function<bool()> ConfirmGroupAddress;

@@ -9,6 +9,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -54,6 +56,12 @@ void upperCase(QLineEdit* edit) {
 
 TDataMapPropertyFrame::TDataMapPropertyFrame(QWidget* parent) : QWidget(parent) {
     AskColor = [this](const QColor& current) { return QColorDialog::getColor(current, this); };
+    AskPictureFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить растр"), QString(),
+                                            QStringLiteral("Растры (*.bmp *.jpg *.jpeg *.jpe);;"
+                                                           "Все файлы (*)"));
+    };
+    ShowError = [this](const QString& m) { QMessageBox::warning(this, windowTitle(), m); };
     ConfirmGroupAddress = [this] {
         return QMessageBox::question(
                    this, windowTitle(),
@@ -159,6 +167,11 @@ void TDataMapPropertyFrame::build() {
     tf->addRow(QString(), angle1_);
     tf->addRow(QStringLiteral("Текст"), text_);
     layout->addWidget(textPage_);
+    imagePage_ = named(new QGroupBox(QStringLiteral("Растр"), this), "TabImage");
+    auto* load = new QPushButton(QStringLiteral("Загрузить растр из файла"), imagePage_);
+    (new QVBoxLayout(imagePage_))->addWidget(load);
+    connect(load, &QPushButton::clicked, this, &TDataMapPropertyFrame::loadPicture);
+    layout->addWidget(imagePage_);
     layout->addStretch(1);
 
     auto values = [this]() -> instruments::TPropertyValues* {
@@ -329,6 +342,7 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     brushStyle_->setCurrentIndex(instruments::BrushStyleItem(v.BrushStyle));
     const bool isText = has && property_->ObjectType() == map::cText;
     textPage_->setVisible(isText);
+    imagePage_->setVisible(has && property_->ObjectType() == map::cBitmap);
     fontName_->setCurrentIndex(v.FontIndex == 1 ? 1 : 0);
     fontSize_->setValue(v.FontSize);
     angle_->setValue(v.Angle);
@@ -359,6 +373,22 @@ void TDataMapPropertyFrame::pickColor(QPushButton* swatch, TPropertyField field)
     target = render::MakeColor(chosen.red(), chosen.green(), chosen.blue());
     showSwatch(swatch, target);
     apply(field);
+}
+
+void TDataMapPropertyFrame::loadPicture() {
+    if (!property_) return;
+    const QString name = AskPictureFile();
+    if (name.isEmpty()) return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(QStringLiteral("Не удалось прочитать файл %1").arg(name));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto loaded =
+        property_->LoadPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (!loaded) ShowError(u8(loaded.error().message));
+    Refresh();
 }
 
 void TDataMapPropertyFrame::showSwatch(QPushButton* swatch, render::TColor color) {

@@ -5,7 +5,8 @@
 // forwards). Every control change applies at once while the frame is live; paired controls
 // (plane track bar and spin box, width spin box and track bar, angle spin box and track bar)
 // follow each other. The text page shows for texts. Linked to one map at a time; a click that
-// picks an object refreshes it. The colour dialog and the group question can be replaced.
+// picks an object refreshes it. The picture page loads a picture file into a picture object.
+// The colour dialog, the file dialog, the group question and the messages can be replaced.
 #include "mapengine/instruments/DataMapProperty.h"
 
 #include <QColor>
@@ -42,6 +43,8 @@ public:
 
     std::function<QColor(const QColor& current)> AskColor; // invalid: cancelled
     std::function<bool()> ConfirmGroupAddress;
+    std::function<QString()> AskPictureFile; // "Загрузить растр"; empty: cancelled
+    std::function<void(const QString& message)> ShowError;
 
 Q_SIGNALS:
     void AfterApply(); // after an address was applied
@@ -52,6 +55,7 @@ private:
     void setEnabledControls(bool editable);
     void pickColor(QPushButton* swatch, instruments::TPropertyField field);
     void showSwatch(QPushButton* swatch, render::TColor color);
+    void loadPicture();
 
     QPointer<TDataMap> map_;
     std::unique_ptr<instruments::TDataMapProperty> property_;
@@ -77,6 +81,7 @@ private:
     QSpinBox* angle_;
     QSlider* angle1_;
     QLineEdit* text_;
+    QWidget* imagePage_;
 };
 
 } // namespace kalvor::mapui

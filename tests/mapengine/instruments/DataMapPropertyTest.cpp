@@ -149,6 +149,31 @@ TEST(DataMapProperty, EndStyleAndBorderFlags) {
     EXPECT_EQ(s.object(0).Pen.Flags, 3u);
 }
 
+TEST(DataMapProperty, APicturesKindComesFromItsBytesAndOtherFilesAreRefused) {
+    PropertyScene s;
+    map::TORXMapObjectMem picture;
+    map::TORXMapPicture p;
+    p.Corners = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    p.Data = {'B', 'M', 1, 2};
+    picture.SetPicture(p);
+    map::ComputeQuad(picture, map::TApproxTextMeasurer());
+    s.view.Map().Objects.push_back(picture);
+    s.view.MapReplaced();
+    s.pick(2);
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    ASSERT_TRUE(s.property.LoadPicture(jpeg)); // a ".jpeg" or ".jpe" file alike
+    EXPECT_EQ(s.object(2).picture()->Kind, 1);
+    EXPECT_EQ(s.object(2).picture()->Data, jpeg);
+    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    const auto refused = s.property.LoadPicture(text);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(s.object(2).picture()->Data, jpeg);
+    ASSERT_TRUE(s.property.LoadPicture({'B', 'M', 9}));
+    EXPECT_EQ(s.object(2).picture()->Kind, 0);
+    s.pick(0);
+    EXPECT_FALSE(s.property.LoadPicture(jpeg)); // not a picture object
+}
+
 TEST(DataMapProperty, StyleListsShowTheirItemsInOrder) {
     EXPECT_EQ(PenStyleItem(render::psSolid), 6);
     EXPECT_EQ(PenStyleOfItem(0), render::psClear);
