@@ -291,7 +291,13 @@ void TDataMapPropertyFrame::Link(TDataMap* map) {
         property_->Repaint = [this](const QRect& r) {
             if (map_) map_->RepaintRect(r);
         };
-        clicked_ = connect(map, &TDataMap::MapClicked, this, [this] { Refresh(true); });
+        // A click that selects an object brings it into the edit buffer the frame shows.
+        clicked_ = connect(map, &TDataMap::MapClicked, this, [this] {
+            if (!map_) return;
+            map::TMapEditor& editor = map_->MapView().Editor();
+            if (const int i = editor.CurrentIndex(); i >= 0) editor.LoadObject(i);
+            Refresh(true);
+        });
     }
     Refresh();
 }
