@@ -58,6 +58,8 @@ constexpr EditionInfo kDemoEdition{
     .gpsSwitch = KALVOR_GPS_SWITCH,
     .helpSwitch = KALVOR_HELP_SWITCH,
     .mapScrambleKey = 0xA7,
+    .bannerFrontFragment = "Калворсофт",
+    .bannerBackFragment = "Заречье",
 };
 
 // Volgograd, Sovetsky district, from the OpenStreetMap extract of 14 June 2024. The map lies

@@ -45,6 +45,10 @@ struct EditionInfo {
     std::uint8_t gpsSwitch;             // 0 disables the GPS module and hides its toolbar
     std::uint8_t helpSwitch;            // 0 hides the help command and menu item
     std::uint8_t mapScrambleKey;        // XOR key of the scrambled map file Data.kdb
+    // The load order of the map logos (Banners.kban): a logo whose name contains the front
+    // fragment goes first, one whose name contains the back fragment last.
+    std::string_view bannerFrontFragment;
+    std::string_view bannerBackFragment;
 };
 
 // The maker's name, used as the caption of start-up warnings.

@@ -2,6 +2,7 @@
 #include "app/ui/MainWindow.h"
 #include "TempDir.h"
 #include "app/LayoutStore.h"
+#include "banners/ui/BannerPlaces.h"
 #include "directory/DataBase.h"
 #include "directory/rubrics/RubricList.h"
 #include "directory/rubrics/RubricTreeFile.h"
@@ -129,6 +130,7 @@ protected:
         w.attachDirectory(db);
         // The fixture's banners cannot be decoded: their messages are collected, not shown.
         w.desk()->firmList()->showMessage = [this](const QString& m) { messages << m; };
+        w.banners()->ShowMessage = [this](const QString& m) { messages << m; };
         w.show();
         body(w);
         w.close();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A card's banner blob through extractBannerPng: a PNG stream, possibly with other bytes
-// around it, decoded with libpng within the banner pixel limit.
+// A banner blob (a Banners row or a card's banner) through extractBannerPng: a PNG stream, possibly
+// with other bytes around it, decoded with libpng within the banner pixel limit.
 #include "FuzzSupport.h"
-#include "directory/cards/BannerPng.h"
+#include "banners/BannerPng.h"
 
-using namespace kalvor::firmlist;
+using namespace kalvor::banners;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > (4u << 20)) return 0;

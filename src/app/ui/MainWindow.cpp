@@ -284,6 +284,7 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     updateHistoryButtons();
     if (!problems.isEmpty()) showStatus(problems.join(QStringLiteral("; ")));
     attachUniSearch();
+    attachBanners(db);
 }
 
 void TfrmMain::attachUniSearch() {

@@ -41,6 +41,9 @@ class THelpPages;
 namespace marksui {
 class TMarksPage;
 }
+namespace bannersui {
+class TBannerPlaces;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -85,6 +88,9 @@ public:
     QStringList saveSettings();
 
     onlineui::TOnlineCommands* online() const { return online_; }
+    // The banner places and the map logos (MainWindowBanners.cpp; null before
+    // attachDirectory).
+    bannersui::TBannerPlaces* banners() const { return banners_; }
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
@@ -102,6 +108,7 @@ private:
     void placeInfoPanel(Qt::DockWidgetArea area);
     void addOnlineCommands();
     void wireHelpPages();
+    void attachBanners(directory::TDataBase& db);
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -144,6 +151,7 @@ private:
     QMenu* addFavourites_ = nullptr;
     QMenu* removeFavourites_ = nullptr;
     onlineui::TOnlineCommands* online_ = nullptr;
+    bannersui::TBannerPlaces* banners_ = nullptr;
     bool saved_ = false;
 };
 

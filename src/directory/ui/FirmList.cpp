@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/FirmList.h"
 
-#include "directory/cards/BannerPng.h"
+#include "banners/BannerPng.h"
 #include "directory/cards/ClipboardText.h"
 #include "directory/ui/CardDelegate.h"
 #include "platform/Cp1251Qt.h"
@@ -44,7 +44,7 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
     // Banners are decoded while their cards paint: the message waits until painting is over.
     connect(
         &model_, &TFirmListModel::bannerUndecodable, this,
-        [this] { showMessage(u8(firmlist::kBadBannerMessage)); }, Qt::QueuedConnection);
+        [this] { showMessage(u8(banners::kBadBannerMessage)); }, Qt::QueuedConnection);
 }
 
 QString TFirmList::linkAt(QPoint pos) const {

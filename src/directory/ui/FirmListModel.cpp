@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/FirmListModel.h"
 
+#include "banners/BannerPng.h"
 #include "directory/ContactRecord.h"
-#include "directory/cards/BannerPng.h"
 #include "directory/cards/CardDetails.h"
 #include "directory/cards/CardMarkup.h"
 #include "directory/cards/ClipboardText.h"
@@ -122,7 +122,7 @@ QImage TFirmListModel::banner(int card) const {
         c.banner = B::None;
         return {};
     }
-    auto png = firmlist::extractBannerPng(row[directory::contact_column::kBanner].bytes);
+    auto png = banners::extractBannerPng(row[directory::contact_column::kBanner].bytes);
     if (!png) {
         c.banner = B::Bad;
         Q_EMIT const_cast<TFirmListModel*>(this)->bannerUndecodable(card);
@@ -149,7 +149,7 @@ TFirmListModel::CardFace TFirmListModel::face(int card) const {
     if (c.banner != Card::Banner::None && c.banner != Card::Banner::Bad) {
         if (row[col::kBannerSize].asInt() < 1) {
             c.banner = Card::Banner::None;
-        } else if (auto size = firmlist::bannerPngSize(row[col::kBanner].bytes)) {
+        } else if (auto size = banners::bannerPngSize(row[col::kBanner].bytes)) {
             f.banner = QSize(static_cast<int>(size->width), static_cast<int>(size->height));
         } else {
             (void)banner(card); // reports the undecodable picture

@@ -217,16 +217,20 @@ DirectoryData composeDemoDirectory(const City& city) {
     for (int k = 0; k < 5 && k < count; ++k)
         d.startList.push_back({++start, static_cast<std::int64_t>(count - k)});
 
-    // Banner rows: 1 splash zones (four or more), 2 top, 3 bottom block.
+    // Banner rows: 1 splash zones (four or more, the zone's size), 2 top, 3 bottom block. The
+    // second top row carries the PNG's end marker among the bytes before its picture.
     struct Row {
         int type, rows, width, height;
     };
-    for (const Row& row : {Row{1, 6, 200, 100}, Row{2, 8, 468, 60}, Row{3, 12, 150, 150}}) {
+    const std::string endMarker("END\xae\x42\x60\x82", 7);
+    for (const Row& row : {Row{1, 6, 257, 187}, Row{2, 8, 468, 60}, Row{3, 12, 150, 150}}) {
         for (int k = 0; k < row.rows; ++k) {
             std::int64_t contact =
                 advertisers.empty() ? 1
                                     : advertisers[static_cast<std::size_t>(k) % advertisers.size()];
-            d.banners.push_back({row.type, k + 1, bannerBlob(rng, row.width, row.height), contact});
+            std::string blob = bannerBlob(rng, row.width, row.height);
+            if (row.type == 2 && k == 1) blob = "I" + endMarker + blob;
+            d.banners.push_back({row.type, k + 1, std::move(blob), contact});
         }
     }
     return d;

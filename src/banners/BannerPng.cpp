@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "directory/cards/BannerPng.h"
+#include "banners/BannerPng.h"
 
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
 
-namespace kalvor::firmlist {
+namespace kalvor::banners {
 namespace {
 
 constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr std::string_view kStartMarker("\x89PNG", 4);
+constexpr std::string_view kEndMarker("END\xae\x42\x60\x82", 7);
 
 struct Source {
     const std::uint8_t* data;
@@ -97,11 +99,22 @@ bool decode(Source& src, BannerImage& image, const char*& error) {
 
 } // namespace
 
+Result<std::string_view> cutOutBannerPng(std::string_view blob) {
+    const auto start = blob.find(kStartMarker);
+    if (start == std::string_view::npos) return badBanner("no PNG signature");
+    // The end marker is looked for after the start: bytes before the picture may hold it.
+    const auto end = blob.find(kEndMarker, start + kStartMarker.size());
+    if (end == std::string_view::npos) return badBanner("no end of the picture");
+    return blob.substr(start, end + kEndMarker.size() - start);
+}
+
 Result<BannerImage> extractBannerPng(std::string_view blob) {
-    auto at = blob.find(kSignature);
-    if (at == std::string_view::npos) return badBanner("no PNG signature");
-    if (!chunksFit(blob.substr(at))) return badBanner("a chunk runs past the end");
-    Source src{reinterpret_cast<const std::uint8_t*>(blob.data()) + at, blob.size() - at};
+    auto cut = cutOutBannerPng(blob);
+    if (!cut) return cut.error();
+    const std::string_view png = *cut;
+    if (png.substr(0, kSignature.size()) != kSignature) return badBanner("no PNG signature");
+    if (!chunksFit(png)) return badBanner("a chunk runs past the end");
+    Source src{reinterpret_cast<const std::uint8_t*>(png.data()), png.size()};
     BannerImage image;
     const char* error = nullptr;
     if (!decode(src, image, error)) return badBanner(error);
@@ -127,4 +140,4 @@ std::optional<BannerSize> bannerPngSize(std::string_view blob) {
     return size;
 }
 
-} // namespace kalvor::firmlist
+} // namespace kalvor::banners
