@@ -10,6 +10,7 @@
 #include "banners/BannerFile.h"
 #include "directory/DemoDirectory.h"
 #include "mapengine/render/IconCanvas.h"
+#include "mapengine/render/IconLibraryFile.h"
 #include "platform/Cp1251.h"
 
 #include <fstream>

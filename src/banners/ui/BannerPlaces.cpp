@@ -38,9 +38,10 @@ TBannerPlaces::TBannerPlaces(TBannerHost host, directory::TDataBase& db, banners
         layout->setSpacing(0);
         block_ = makePlace(column, "BottomBanners", 5000);
         block_->SetTransparent(true);
-        if (auto* dock = qobject_cast<QDockWidget*>(holder)) dock->setWidget(column);
         layout->addWidget(host_.infoPages, 1);
         layout->addWidget(block_, 0, Qt::AlignHCenter);
+        if (auto* dock = qobject_cast<QDockWidget*>(holder)) dock->setWidget(column);
+        host_.infoPages->show(); // the dock hides the widget it no longer holds
         connect(block_, &TtrBannerRotate::mouseEntered, this,
                 [this] { block_->Rotator().Pause(); });
         connect(block_, &TtrBannerRotate::mouseLeft, this, [this] { block_->Rotator().Resume(); });
@@ -114,7 +115,11 @@ void TBannerPlaces::start() {
 }
 
 bool TBannerPlaces::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == host_.window && event->type() == QEvent::WindowActivate) start();
+    // The first activation starts the rotation; the first showing too, as a window without a
+    // window manager is shown but never activated.
+    if (watched == host_.window &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
+        start();
     return QObject::eventFilter(watched, event);
 }
 

@@ -5,7 +5,7 @@
 // transparent, paused while the mouse is over it) under the information pages, and the
 // empty places imgTBanner1…imgTBanner4 on a map tool bar; fills the first two from the
 // directory's banner rows, puts the advertisers' logos on the city map, starts the rotation
-// at the window's first activation and stops it when destroyed.
+// when the window is first shown or activated and stops it when destroyed.
 //
 // A click on a place shows the shown banner's organisation (its Tag) or opens its address
 // (its Command; web and mail addresses only, see BannerClick.h).
@@ -14,6 +14,7 @@
 // must outlive it.
 #include "banners/BannerLogos.h"
 #include "banners/RandomSource.h"
+#include "banners/ui/BannerRotate.h"
 #include "directory/DataBase.h"
 
 #include <QObject>
@@ -31,8 +32,6 @@ class TtrCityMap;
 }
 
 namespace kalvor::bannersui {
-
-class TtrBannerRotate;
 
 struct TBannerHost {
     QWidget* window = nullptr;       // activation starts the rotation
@@ -65,7 +64,7 @@ public:
     // a logo object's record through FindByObjectIndex.
     const banners::TBannerLogos* logos() const { return logos_.get(); }
 
-    // Starts the rotation (the first activation of the window does it).
+    // Starts the rotation (the window's first showing or activation does it).
     void start();
     // Carries out a click on a place (the shown banner's tag and hint).
     void clickPlace(const TtrBannerRotate& place);

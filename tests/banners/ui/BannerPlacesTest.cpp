@@ -74,6 +74,7 @@ TEST(BannerPlaces, ThePlacesSitInTheirBarsAndStartShowingWhenStarted) {
     ASSERT_TRUE(top && block);
     EXPECT_EQ(top->parentWidget(), w.mainBar);
     EXPECT_EQ(block->parentWidget(), w.pages->parentWidget()); // under the pages
+    EXPECT_FALSE(w.pages->isHidden());
     for (int i = 1; i <= 4; ++i) {
         auto* place = w.window.findChild<TtrBannerRotate*>(QStringLiteral("imgTBanner%1").arg(i));
         ASSERT_TRUE(place);
