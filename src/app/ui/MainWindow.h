@@ -36,9 +36,12 @@ class TUniSearchBox;
 namespace onlineui {
 class TOnlineCommands;
 class THelpPages;
-}
+} // namespace onlineui
 namespace marksui {
 class TMarksPage;
+}
+namespace gazetteerui {
+class TAddressSearch;
 }
 
 class TfrmMain : public QMainWindow,
@@ -71,6 +74,8 @@ public:
     onlineui::THelpPages* helpPages() const { return helpPages_; }
     // The "Мой блокнот" page with the marks.
     marksui::TMarksPage* marks() const { return marks_; }
+    // The address search: "Поиск по карте", "Улицы города", the balloon, the selection display.
+    gazetteerui::TAddressSearch* addressSearch() const { return address_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -99,6 +104,7 @@ private:
     void placeInfoPanel(Qt::DockWidgetArea area);
     void addOnlineCommands();
     void wireHelpPages();
+    void addAddressSearch();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -135,6 +141,7 @@ private:
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     onlineui::THelpPages* helpPages_ = nullptr;
     marksui::TMarksPage* marks_ = nullptr;
+    gazetteerui::TAddressSearch* address_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
