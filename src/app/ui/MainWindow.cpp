@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "MapPictureCommands.h"
 #include "MapTools.h"
 
 #include "app/LayoutStore.h"
@@ -101,6 +102,9 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
     mapTools_ = new TMapTools(tlbMap_, this);
     mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
+    mapPicture_ = new TMapPictureCommands(
+        g_, [this] { return map_; }, this);
+    tlbMap_->addActions(mapPicture_->actions());
     auto makeDock = [this](const char* name, const QString& title, Qt::DockWidgetArea area) {
         auto* dock = new QDockWidget(title, this);
         dock->setObjectName(QString::fromLatin1(name));

@@ -31,6 +31,9 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     core_.OnTimerInterval = [this](int ms) { SetTimerInterval(ms); };
     core_.OnTurned = [this] { RemakeSmallView(); }; // the mini-map shows the turned city
     MapView().Editor().Messages = messages_.get();
+    // The program never shows or edits the graph overlay.
+    Graph().VisibleVertex = false;
+    Graph().VisibleEdge = false;
 }
 
 TtrCityMap::~TtrCityMap() {
