@@ -44,6 +44,9 @@ class TMarksPage;
 namespace bannersui {
 class TBannerPlaces;
 }
+namespace gazetteerui {
+class TAddressSearch;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -77,6 +80,8 @@ public:
     onlineui::THelpPages* helpPages() const { return helpPages_; }
     // The "Мой блокнот" page with the marks.
     marksui::TMarksPage* marks() const { return marks_; }
+    // The address search: "Поиск по карте", "Улицы города", the balloon, the selection display.
+    gazetteerui::TAddressSearch* addressSearch() const { return address_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -109,6 +114,7 @@ private:
     void addOnlineCommands();
     void wireHelpPages();
     void attachBanners(directory::TDataBase& db);
+    void addAddressSearch();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -146,6 +152,7 @@ private:
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     onlineui::THelpPages* helpPages_ = nullptr;
     marksui::TMarksPage* marks_ = nullptr;
+    gazetteerui::TAddressSearch* address_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
