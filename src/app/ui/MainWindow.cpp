@@ -339,6 +339,7 @@ QString TfrmMain::loadMap() {
     s.ScrollSkip = settings_.scrollSkip;
     s.ScrollInvert = settings_.scrollInvert;
     s.MouseZoom = mouseZoomFactor(g_.config, true);
+    s.MouseZoomOut = mouseZoomFactor(g_.config, false);
     s.KeyboardZoom = keyboardZoomFactor(g_.config);
     s.MinScale = g_.edition->minScale;
     s.MaxScale = g_.edition->maxScale;

@@ -31,6 +31,13 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     core_.OnTimerInterval = [this](int ms) { SetTimerInterval(ms); };
     core_.OnTurned = [this] { RemakeSmallView(); }; // the mini-map shows the turned city
     MapView().Editor().Messages = messages_.get();
+    connect(this, &mapui::TDataMap::ScaleChanged, this, [this] { look_.ScaleChanged(); });
+}
+
+void TtrCityMap::Turn(int direction) {
+    const double degrees = direction == 0 ? core_.Angle() : 45.0 * direction;
+    if (degrees != 0) core_.TurnMap(degrees);
+    update();
 }
 
 TtrCityMap::~TtrCityMap() {
@@ -45,10 +52,13 @@ void TtrCityMap::applyZoomSettings(const citymap::TMapSettings& s) {
     mapui::TWheelZoom& z = Zoom();
     z.Skip = std::clamp(s.ScrollSkip, 1, 8);
     z.Factor = s.MouseZoom;
+    z.FactorOut = s.MouseZoomOut;
     z.Invert = s.ScrollInvert;
     z.KeyFactor = s.KeyboardZoom;
     z.MinScale = s.MinScale;
     z.MaxScale = s.MaxScale;
+    look_.MinScale = s.MinScale;
+    look_.MaxScale = s.MaxScale;
 }
 
 void TtrCityMap::ApplySettings(const citymap::TMapSettings& settings) {

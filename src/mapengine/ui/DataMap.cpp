@@ -281,6 +281,11 @@ void TDataMap::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
 }
 
+void TDataMap::leaveEvent(QEvent* event) {
+    buttonDrag_.Leave();
+    QWidget::leaveEvent(event);
+}
+
 void TDataMap::focusOutEvent(QFocusEvent* event) {
     heldKeys_ = 0;
     keyScroll_.stop();
@@ -303,6 +308,7 @@ void TDataMap::scrollTick() {
         map::ScrollDirectionOf(heldKeys_ & 1, heldKeys_ & 4, heldKeys_ & 2, heldKeys_ & 8);
     if (!dir) return;
     if (view_.Renderer().ScrollByPixels(*dir, step, step)) update();
+    keepInsideMap(); // after every tick, not only when the keys are released
 }
 
 void TDataMap::scrollWhole(map::TScrollDirection direction) {
@@ -339,6 +345,7 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     const instruments::TMouseButton button = buttonOf(event->button());
+    Q_EMIT MapPressed();
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.Press(pos, button, shiftOf(event));
 }
