@@ -75,7 +75,7 @@ const char* BranchName(TClickBranch b) {
     return "other";
 }
 
-std::optional<TBalloonText> StopBalloon(gazetteer::TGazetteer& g, int number, int objectIndex) {
+std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& g, int number, int objectIndex) {
     const auto& stops = g.stopList();
     if (number < 0 || static_cast<std::size_t>(number) >= stops.size()) return std::nullopt;
     const std::string& name = stops[static_cast<std::size_t>(number)].name;
@@ -90,17 +90,14 @@ std::optional<TBalloonText> StopBalloon(gazetteer::TGazetteer& g, int number, in
         list += route + ", ";
     }
     if (list.size() >= 2) list.resize(list.size() - 2);
-    return TBalloonText{text("Остановка"), 14,
-                        {name, "---------------------", text("Маршруты: ") + list}};
+    return gazetteer::TBalloon{text("Остановка"), 14,
+                               {name, "---------------------", text("Маршруты: ") + list}};
 }
 
-TMapClick::TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer)
-    : map_(map), gazetteer_(gazetteer) {}
-
-void TMapClick::ClearSelection() {
-    const int located = selection_.Located;
-    selection_ = {};
-    selection_.Located = located;
+TMapClick::TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer,
+                     gazetteer::TSelection& selection)
+    : map_(map), gazetteer_(gazetteer), selection_(selection) {
+    Balloons.areas = &gazetteer.areaList();
 }
 
 TClickOutcome TMapClick::Click(std::span<const int> candidates) {
@@ -112,8 +109,8 @@ TClickOutcome TMapClick::Click(std::span<const int> candidates) {
     out.Class = objects[static_cast<std::size_t>(index)].Class;
     map_.MapView().Lookup().SetCurrentIndex(index);
     if (HideBalloon) HideBalloon();
-    ClearSelection();
-    if (index != selection_.Located && out.Class != kClassRubricMarker &&
+    selection_.clear();
+    if (index != selection_.located && out.Class != kClassRubricMarker &&
         !map_.Highlighted().empty())
         map_.ClearHighlight();
     switch (out.Class) {
@@ -151,7 +148,7 @@ void TMapClick::blink(int index) {
     map_.HighlightObjects(one);
 }
 
-void TMapClick::balloon(TClickOutcome& out, TBalloonText text, int index) {
+void TMapClick::balloon(TClickOutcome& out, gazetteer::TBalloon text, int index) {
     const map::TORXMapObjectMem& o = map_.MapView().Map().Objects[static_cast<std::size_t>(index)];
     if (const map::TORXMapZametka* note = o.zametka()) {
         out.BalloonX = note->X;
@@ -176,20 +173,25 @@ void TMapClick::building(int index, TClickOutcome& out) {
     out.Branch = TClickBranch::Building;
     render::TMapView& view = map_.MapView();
     const map::TORXMapObjectMem& o = view.Map().Objects[static_cast<std::size_t>(index)];
-    selection_.Located = index;
-    selection_.Kind = 0;
+    selection_.located = index;
+    selection_.kind = gazetteer::SelectionKind::Building;
     const map::TAdres a = view.Map().ObjectAddress(o);
-    selection_.Street = gazetteer_.canonicalStreet(a.Street);
-    selection_.House = a.House;
-    selection_.Street2 = a.Street2.empty() ? std::string() : gazetteer_.canonicalStreet(a.Street2);
-    selection_.House2 = a.House2;
-    if (o.extra() && BuildingBalloon)
-        if (auto b = BuildingBalloon(index, selection_)) balloon(out, std::move(*b), index);
+    selection_.street = gazetteer_.canonicalStreet(a.Street);
+    selection_.house = a.House;
+    selection_.street2 = a.Street2.empty() ? std::string() : gazetteer_.canonicalStreet(a.Street2);
+    selection_.house2 = a.House2;
+    if (o.extra()) {
+        const gazetteer::TBuildingAddress address{selection_.street, selection_.house,
+                                                  selection_.street2, selection_.house2};
+        balloon(out,
+                gazetteer::buildingBalloon(o, address, Balloons, gazetteer::BalloonSource::MapClick),
+                index);
+    }
     blink(index);
     if (Search) {
         const auto orNone = [](const std::string& h) { return h.empty() ? "none" : h; };
-        const std::string streets = selection_.Street + "$" + selection_.Street2;
-        const std::string houses = orNone(selection_.House) + "$" + orNone(selection_.House2);
+        const std::string streets = selection_.street + "$" + selection_.street2;
+        const std::string houses = orNone(selection_.house) + "$" + orNone(selection_.house2);
         note(out, Search->searchByAddress(streets, houses, directory::MatchMode::Contains));
     }
     if (EmptyCriteria) EmptyCriteria();
@@ -198,19 +200,19 @@ void TMapClick::building(int index, TClickOutcome& out) {
     unselectMarker();
     TtrLightManager& lights = map_.HouseLights();
     lights.Clear();
-    lights.AddAddressLight(selection_.Street, selection_.House, "DEFAULT", "DEFAULT", "1",
+    lights.AddAddressLight(selection_.street, selection_.house, "DEFAULT", "DEFAULT", "1",
                            kClassHouseLight, 1, index);
 }
 
 void TMapClick::stop(int index, TClickOutcome& out) {
     out.Branch = TClickBranch::Stop;
-    selection_.Kind = 2;
+    selection_.kind = gazetteer::SelectionKind::Stop;
     const map::TORXMapObjectMem& o = map_.MapView().Map().Objects[static_cast<std::size_t>(index)];
     if (const auto number = extraWord(o)) {
         if (auto b = StopBalloon(gazetteer_, *number, index)) {
-            selection_.Stop = b->Lines.front();
+            selection_.stop = b->lines.front();
             balloon(out, std::move(*b), index);
-            if (ShowTransportPage) ShowTransportPage(selection_.Stop);
+            if (ShowTransportPage) ShowTransportPage(selection_.stop);
         }
     }
     blink(index);
@@ -223,20 +225,20 @@ void TMapClick::street(int index, TClickOutcome& out) {
     const auto position = extraWord(o);
     // A position past the storage names no street: nothing is shown.
     if (!position || *position >= segments.count()) return;
-    selection_.Kind = 1;
-    selection_.Street = segments.keys()[static_cast<std::size_t>(*position)];
+    selection_.kind = gazetteer::SelectionKind::Street;
+    selection_.street = segments.keys()[static_cast<std::size_t>(*position)];
     const auto& parts = segments.payloadAt(*position).values();
     if (!parts.empty()) map_.HighlightObjects(parts);
-    balloon(out, {text("Улица"), 15, {selection_.Street}}, index);
+    balloon(out, gazetteer::streetBalloon(selection_.street), index);
 }
 
 void TMapClick::area(int index, TClickOutcome& out) {
     out.Branch = TClickBranch::Area;
-    selection_.Kind = 4;
+    selection_.kind = gazetteer::SelectionKind::Area;
     const map::TORXMapObjectMem& o = map_.MapView().Map().Objects[static_cast<std::size_t>(index)];
-    selection_.Area = gazetteer_.areaNameOf(o.ID);
-    if (selection_.Area.find_first_not_of(" \t") == std::string::npos) return;
-    balloon(out, {text("Информация"), 13, {text("Район: ") + selection_.Area}}, index);
+    selection_.area = gazetteer_.areaNameOf(o.ID);
+    if (selection_.area.find_first_not_of(" \t") == std::string::npos) return;
+    balloon(out, gazetteer::areaBalloon(selection_.area), index);
 }
 
 void TMapClick::light(int index, TClickOutcome& out) {
@@ -255,7 +257,7 @@ void TMapClick::light(int index, TClickOutcome& out) {
     const int building = map_.FindHouse(street, house);
     if (building < 0) return;
     map_.MapView().Lookup().SetCurrentIndex(building);
-    selection_.Located = building;
+    selection_.located = building;
     blink(building);
     const int one[] = {building};
     map_.ShowObjectsKeepScale(one);

@@ -20,6 +20,8 @@
 // each optional. Texts are CP1251. Single-threaded.
 #include "citymap/CityMap.h"
 #include "citymap/MapLook.h"
+#include "gazetteer/Balloon.h"
+#include "gazetteer/Selection.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,26 +60,12 @@ enum class TClickBranch { Building, Stop, Street, Area, Light, Marker, Logo, Oth
 // "building", "stop", "street", "area", "light", "marker", "logo", "other".
 const char* BranchName(TClickBranch branch);
 
-// A balloon over the map: title, icon number of the program's small pictures and lines.
-struct TBalloonText {
-    std::string Title;
-    int Icon = 0;
-    std::vector<std::string> Lines;
-};
-
-// What the map shows as selected (kind: 0 building, 1 street, 2 stop, 4 area, 5 nothing).
-struct TMapSelection {
-    int Kind = 5;
-    std::string Street, House, Street2, House2, Stop, Area;
-    int Located = -1; // the object last located by a click
-};
-
 // What one click did, for the window and for kalvor-cli.
 struct TClickOutcome {
     int Chosen = -1; // index of the chosen object, -1 when nothing was hit
     std::int32_t Class = 0;
     TClickBranch Branch = TClickBranch::Other;
-    std::optional<TBalloonText> Balloon;
+    std::optional<gazetteer::TBalloon> Balloon;
     float BalloonX = 0, BalloonY = 0; // world point the balloon stands at
     bool Searched = false;            // a list statement was asked for
     std::string SearchError;          // its failure, for people (UTF-8); empty when none
@@ -85,20 +73,20 @@ struct TClickOutcome {
 
 class TMapClick {
 public:
-    // Both must outlive this object. The gazetteer names streets, stops and areas.
-    TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer);
+    // All three must outlive this object. The gazetteer names streets, stops and areas; the
+    // selection is the program's, which the clicks replace.
+    TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer, gazetteer::TSelection& selection);
 
     // The organisation search the lists run through (not owned); null: no lists.
     directory::TOrgSearch* Search = nullptr;
 
-    // The balloon of a building with an extension record (null, or nothing: none).
-    std::function<std::optional<TBalloonText>(int index, const TMapSelection& selection)>
-        BuildingBalloon;
+    // What building balloons name beyond the object (the area list is the gazetteer's).
+    gazetteer::TBalloonContext Balloons;
     // The logo placed as the object with this ID (nothing: not a logo).
     std::function<std::optional<TLogoInfo>(std::int32_t objectId)> LogoOf;
 
     std::function<void()> HideBalloon;
-    std::function<void(const TBalloonText& balloon, float worldX, float worldY)> ShowBalloon;
+    std::function<void(const gazetteer::TBalloon& balloon, float worldX, float worldY)> ShowBalloon;
     std::function<void()> EmptyCriteria;        // unticks "Искать в найденном" too
     std::function<void()> ShowOrganisationPage; // the information pages' first tab
     std::function<void(const std::string& stop)> ShowTransportPage;
@@ -109,9 +97,7 @@ public:
     // none.
     TClickOutcome Click(std::span<const int> candidates);
 
-    const TMapSelection& Selection() const { return selection_; }
-    // Selection kind 5 with every name emptied; the located object stays.
-    void ClearSelection();
+    const gazetteer::TSelection& Selection() const { return selection_; }
 
 private:
     void building(int index, TClickOutcome& out);
@@ -123,17 +109,17 @@ private:
     void logo(int index, TClickOutcome& out);
     void unselectMarker();
     void blink(int index);
-    void balloon(TClickOutcome& out, TBalloonText text, int index);
+    void balloon(TClickOutcome& out, gazetteer::TBalloon text, int index);
 
     TtrCityMap& map_;
     gazetteer::TGazetteer& gazetteer_;
-    TMapSelection selection_;
+    gazetteer::TSelection& selection_;
     std::string selectedMarker_; // the key text of the marker shown selected
 };
 
 // The stop balloon: "Остановка" (icon 14), the stop's name, the separator and the routes
 // whose objects include this stop object, ten to a line. Nothing without a name.
-std::optional<TBalloonText> StopBalloon(gazetteer::TGazetteer& gazetteer, int stopNumber,
+std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& gazetteer, int stopNumber,
                                         int objectIndex);
 
 } // namespace kalvor::citymap

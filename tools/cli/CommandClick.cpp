@@ -32,12 +32,12 @@ std::string u8(const std::string& cp) {
     return cp1251::toUtf8(cp);
 }
 
-std::string balloonJson(const std::optional<citymap::TBalloonText>& b) {
+std::string balloonJson(const std::optional<gazetteer::TBalloon>& b) {
     if (!b) return "null";
-    std::string out = "{\"title\": " + jsonString(u8(b->Title)) +
-                      ", \"icon\": " + std::to_string(b->Icon) + ", \"lines\": [";
-    for (std::size_t k = 0; k < b->Lines.size(); ++k)
-        out += (k ? ", " : "") + jsonString(u8(b->Lines[k]));
+    std::string out = "{\"title\": " + jsonString(u8(b->title)) +
+                      ", \"icon\": " + std::to_string(b->icon) + ", \"lines\": [";
+    for (std::size_t k = 0; k < b->lines.size(); ++k)
+        out += (k ? ", " : "") + jsonString(u8(b->lines[k]));
     return out + "]}";
 }
 
@@ -106,7 +106,8 @@ int runClick(const std::vector<std::string>& args) {
     view.View().RestoreView(s, static_cast<float>(*x - 1000 * 50.0 / s),
                             static_cast<float>(*y - 800 * 50.0 / s));
 
-    citymap::TMapClick click(city, gazetteer);
+    gazetteer::TSelection selection;
+    citymap::TMapClick click(city, gazetteer, selection);
     click.Search = &search;
     map::TMapLookup& lookup = view.Lookup();
     lookup.CollectHits(*x, *y);
@@ -143,8 +144,8 @@ int runClick(const std::vector<std::string>& args) {
     std::cout << "object " << out.Chosen << " (class " << out.Class << "): "
               << citymap::BranchName(out.Branch) << "\n";
     if (out.Balloon) {
-        std::cout << u8(out.Balloon->Title) << "\n";
-        for (const auto& line : out.Balloon->Lines)
+        std::cout << u8(out.Balloon->title) << "\n";
+        for (const auto& line : out.Balloon->lines)
             std::cout << "  " << u8(line) << "\n";
     }
     if (searched) {
