@@ -75,7 +75,8 @@ const char* BranchName(TClickBranch b) {
     return "other";
 }
 
-std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& g, int number, int objectIndex) {
+std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& g, int number,
+                                               int objectIndex) {
     const auto& stops = g.stopList();
     if (number < 0 || static_cast<std::size_t>(number) >= stops.size()) return std::nullopt;
     const std::string& name = stops[static_cast<std::size_t>(number)].name;
@@ -90,8 +91,8 @@ std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& g, int num
         list += route + ", ";
     }
     if (list.size() >= 2) list.resize(list.size() - 2);
-    return gazetteer::TBalloon{text("Остановка"), 14,
-                               {name, "---------------------", text("Маршруты: ") + list}};
+    return gazetteer::TBalloon{
+        text("Остановка"), 14, {name, "---------------------", text("Маршруты: ") + list}};
 }
 
 TMapClick::TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer,
@@ -183,9 +184,10 @@ void TMapClick::building(int index, TClickOutcome& out) {
     if (o.extra()) {
         const gazetteer::TBuildingAddress address{selection_.street, selection_.house,
                                                   selection_.street2, selection_.house2};
-        balloon(out,
-                gazetteer::buildingBalloon(o, address, Balloons, gazetteer::BalloonSource::MapClick),
-                index);
+        balloon(
+            out,
+            gazetteer::buildingBalloon(o, address, Balloons, gazetteer::BalloonSource::MapClick),
+            index);
     }
     blink(index);
     if (Search) {
@@ -261,8 +263,8 @@ void TMapClick::light(int index, TClickOutcome& out) {
     blink(building);
     const int one[] = {building};
     map_.ShowObjectsKeepScale(one);
-    map_.HouseLights().AddAddressLight(street, house, "DEFAULT", "DEFAULT", "1",
-                                       kClassHouseLight, 1, building);
+    map_.HouseLights().AddAddressLight(street, house, "DEFAULT", "DEFAULT", "1", kClassHouseLight,
+                                       1, building);
 }
 
 void TMapClick::marker(int index, TClickOutcome& out) {

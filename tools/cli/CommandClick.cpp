@@ -125,8 +125,8 @@ int runClick(const std::vector<std::string>& args) {
             json << (k ? ", " : "") << candidates[k];
         json << "], \"chosen\": ";
         if (out.Chosen >= 0)
-            json << "{\"index\": " << out.Chosen << ", \"id\": "
-                 << view.Map().Objects[static_cast<std::size_t>(out.Chosen)].ID
+            json << "{\"index\": " << out.Chosen
+                 << ", \"id\": " << view.Map().Objects[static_cast<std::size_t>(out.Chosen)].ID
                  << ", \"class\": " << out.Class << "}";
         else
             json << "null";
@@ -141,8 +141,8 @@ int runClick(const std::vector<std::string>& args) {
         std::cout << "nothing at " << numberText(*x) << "," << numberText(*y) << "\n";
         return 0;
     }
-    std::cout << "object " << out.Chosen << " (class " << out.Class << "): "
-              << citymap::BranchName(out.Branch) << "\n";
+    std::cout << "object " << out.Chosen << " (class " << out.Class
+              << "): " << citymap::BranchName(out.Branch) << "\n";
     if (out.Balloon) {
         std::cout << u8(out.Balloon->title) << "\n";
         for (const auto& line : out.Balloon->lines)
