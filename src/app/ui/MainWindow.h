@@ -8,6 +8,7 @@
 #include "app/MainSettings.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/Gazetteer.h"
+#include "gazetteer/Selection.h"
 #include "unisearch/ui/UniSearchTarget.h"
 
 #include <QMainWindow>
@@ -23,7 +24,10 @@ class QToolButton;
 namespace kalvor {
 
 class SecretBox;
+class TMainMenu;
+class TMapClicks;
 class TMapTools;
+class TWindowTray;
 namespace directory {
 class TDataBase;
 }
@@ -82,11 +86,18 @@ public:
     QStringList saveSettings();
 
     onlineui::TOnlineCommands* online() const { return online_; }
+    // The main menu bar, clicks on the map, the tray (MainWindowMap.cpp).
+    TMainMenu* mainMenu() const { return menu_; }
+    TMapClicks* mapClicks() const { return mapClicks_; }
+    TWindowTray* tray() const { return tray_; }
+    const gazetteer::TSelection& selection() const { return selection_; }
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -99,6 +110,12 @@ private:
     void placeInfoPanel(Qt::DockWidgetArea area);
     void addOnlineCommands();
     void wireHelpPages();
+    void buildMainMenu();
+    void addOnlineMenu();
+    void wireMapClicks();
+    void restoreSavedView();
+    void captureView();
+    void createTray();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -140,6 +157,13 @@ private:
     QMenu* addFavourites_ = nullptr;
     QMenu* removeFavourites_ = nullptr;
     onlineui::TOnlineCommands* online_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    TMapClicks* mapClicks_ = nullptr;
+    TWindowTray* tray_ = nullptr;
+    QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
+    QAction* actLogos_ = nullptr;   // "Логотипы на карте"
+    gazetteer::TSelection selection_;
+    bool viewRestored_ = false;
     bool saved_ = false;
 };
 

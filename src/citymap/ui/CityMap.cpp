@@ -34,6 +34,22 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     connect(this, &mapui::TDataMap::ScaleChanged, this, [this] { look_.ScaleChanged(); });
 }
 
+void TtrCityMap::paintEvent(QPaintEvent* event) {
+    mapui::TDataMap::paintEvent(event);
+    visible_ = MapView().View().ViewRect();
+}
+
+void TtrCityMap::resizeEvent(QResizeEvent* event) {
+    mapui::TDataMap::resizeEvent(event);
+    if (visible_.Right <= visible_.Left || visible_.Bottom <= visible_.Top) return;
+    render::TMapRenderer& r = MapView().Renderer();
+    r.SuspendDrawing();
+    MapView().View().ZoomToRect(static_cast<float>(visible_.Left), static_cast<float>(visible_.Top),
+                                static_cast<float>(visible_.Right),
+                                static_cast<float>(visible_.Bottom));
+    r.ResumeDrawing();
+}
+
 void TtrCityMap::Turn(int direction) {
     const double degrees = direction == 0 ? core_.Angle() : 45.0 * direction;
     if (degrees != 0) core_.TurnMap(degrees);

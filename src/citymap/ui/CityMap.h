@@ -34,8 +34,14 @@ public:
                                const citymap::TCityMapSources& sources,
                                const citymap::TMapSettings& settings);
 
+    // The world rectangle shown by the last redraw (empty before the first); a resize shows
+    // the same rectangle again.
+    const map::TWorldRect& VisibleWorld() const { return visible_; }
+
 protected:
     void BlinkTimerTick() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyZoomSettings(const citymap::TMapSettings& settings);
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<map::IEditMessages> messages_;
     citymap::TtrCityMap core_;
     citymap::TCityMapLook look_{core_};
+    map::TWorldRect visible_{-1, -1, -1, -1};
 };
 
 } // namespace kalvor::citymapui
