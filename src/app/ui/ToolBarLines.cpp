@@ -76,12 +76,9 @@ void setToolBarLines(QMainWindow& window, Qt::ToolBarArea area, const ToolBarLin
         if (!bar->isFloating() && window.toolBarArea(bar) == area &&
             std::find(placed.begin(), placed.end(), bar) == placed.end())
             rest.push_back(bar);
-    // The dock keeps its lines in the order they were added, the first at the window edge
-    // for the top and left docks and farthest from it for the bottom and right ones.
+    // The dock keeps its lines in the order they were added, the first at the window edge.
     ToolBarLineList ordered = lines;
     if (!rest.empty()) ordered.push_back(rest);
-    if (area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea)
-        std::reverse(ordered.begin(), ordered.end());
     for (QToolBar* bar : placed)
         window.removeToolBarBreak(bar);
     bool first = true;
