@@ -129,9 +129,9 @@ TEST(ToolBarLines, BarsStoredOnTwoLinesComeBackOnThemInBothDocks) {
             w.loadSettings();
             w.resize(1200, 800);
             w.show();
-            setToolBarLines(w, area,
-                            {{barNamed(w, "tlbMap"), barNamed(w, "tlbSpecialMap")},
-                             {barNamed(w, "tlbMain")}});
+            setToolBarLines(
+                w, area,
+                {{barNamed(w, "tlbMap"), barNamed(w, "tlbSpecialMap")}, {barNamed(w, "tlbMain")}});
             w.layout()->activate();
             ASSERT_EQ(toolBarLine(w, barNamed(w, "tlbMain")), 1);
             ASSERT_EQ(toolBarLine(w, barNamed(w, "tlbSpecialMap")), 0);

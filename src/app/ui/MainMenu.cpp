@@ -16,8 +16,8 @@
 namespace kalvor {
 namespace {
 
-const char* const kMenuTitles[] = {"Файл",        "Вид",             "Справочник", "Карта",
-                                   "Инструменты", "Обратная связь", "Справка"};
+const char* const kMenuTitles[] = {"Файл",           "Вид",    "Справочник", "Карта", "Инструменты",
+                                   "Обратная связь", "Справка"};
 
 } // namespace
 

@@ -40,7 +40,7 @@ class TUniSearchBox;
 namespace onlineui {
 class TOnlineCommands;
 class THelpPages;
-}
+} // namespace onlineui
 namespace marksui {
 class TMarksPage;
 }

@@ -37,16 +37,14 @@ void TfrmMain::buildMainMenu() {
     for (const auto& p : pages) {
         auto* a = new QAction(this);
         a->setShortcut(p.key);
-        connect(a, &QAction::triggered, this, [this, page = p.page] {
-            infoPages_->setCurrentIndex(page);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, page = p.page] { infoPages_->setCurrentIndex(page); });
         addAction(a);
     }
     auto* fullScreen = new QAction(QStringLiteral("Во весь экран"), this);
     fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
-    connect(fullScreen, &QAction::triggered, this, [this] {
-        setWindowState(windowState() ^ Qt::WindowFullScreen);
-    });
+    connect(fullScreen, &QAction::triggered, this,
+            [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
     addAction(fullScreen);
     menu_->menu(M::View)->addAction(fullScreen);
 
@@ -97,8 +95,8 @@ void TfrmMain::buildMainMenu() {
     tlbMap_->addAction(actMarkers_);
 
     QMenu* tools = menu_->menu(M::Tools);
-    for (int i : {instruments::iPick, instruments::iDragMap, instruments::iLinza,
-                  instruments::iMeasure})
+    for (int i :
+         {instruments::iPick, instruments::iDragMap, instruments::iLinza, instruments::iMeasure})
         tools->addAction(mapTools_->action(i));
     menu_->menu(M::Help)->addAction(helpPages_->helpAction());
     menu_->menu(M::File)->addSeparator();

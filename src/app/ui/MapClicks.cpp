@@ -90,10 +90,22 @@ void TMapClicks::hideBalloon() {
 }
 
 bool TMapClicks::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &map_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && balloonShown_) {
+    if (watched != &map_ || event->type() != QEvent::KeyPress || !balloonShown_)
+        return QObject::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape:
         hideBalloon(); // Esc hides the balloon first; the measuring tool waits for the next
         return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        hideBalloon(); // the map scrolls away from it
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

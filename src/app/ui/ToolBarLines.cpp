@@ -46,9 +46,8 @@ ToolBarLineList toolBarLines(const QMainWindow& window, Qt::ToolBarArea area) {
         byLine[across(window, area, bar)].push_back(bar);
     ToolBarLineList lines;
     for (auto& [distance, bars] : byLine) {
-        std::sort(bars.begin(), bars.end(), [area](QToolBar* a, QToolBar* b) {
-            return along(area, a) < along(area, b);
-        });
+        std::sort(bars.begin(), bars.end(),
+                  [area](QToolBar* a, QToolBar* b) { return along(area, a) < along(area, b); });
         lines.push_back(bars);
     }
     return lines;
