@@ -122,9 +122,7 @@ void TfrmMain::wireMapClicks() {
     if (!map_ || !desk_ || mapClicks_) return;
     mapClicks_ = new TMapClicks(*map_, gazetteer_, selection_, desk_, infoPages_, this);
     mapClicks_->ShowStatus = [this](const QString& text) { showStatus(text); };
-    menu_->HideBalloons = [this] {
-        if (map_) Q_EMIT map_->MapPressed();
-    };
+    menu_->HideBalloons = [this] { mapClicks_->hideBalloon(); };
     citymap::TCityMapLook& look = map_->Look();
     directory::TOrgSearch& search = desk_->search();
     look.MarkedContacts = [&search] {

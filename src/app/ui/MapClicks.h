@@ -42,6 +42,7 @@ public:
     std::function<void(const gazetteer::TBalloon& balloon, QPoint mapPoint)> ShowBalloon;
     std::function<void()> HideBalloon;
     bool BalloonShown() const { return balloonShown_; }
+    void hideBalloon();
     // The selection display is refreshed; a search failed (the status bar).
     std::function<void()> SelectionChanged;
     std::function<void(const QString& text)> ShowStatus;
@@ -51,7 +52,6 @@ protected:
 
 private:
     void clicked(QPoint position);
-    void hideBalloon();
 
     citymapui::TtrCityMap& map_;
     directoryui::TDirectoryDesk* desk_;

@@ -32,6 +32,7 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     core_.OnTurned = [this] { RemakeSmallView(); }; // the mini-map shows the turned city
     MapView().Editor().Messages = messages_.get();
     connect(this, &mapui::TDataMap::ScaleChanged, this, [this] { look_.ScaleChanged(); });
+    setFocusPolicy(Qt::WheelFocus); // a wheel turn over the map gives it the focus
 }
 
 void TtrCityMap::paintEvent(QPaintEvent* event) {
