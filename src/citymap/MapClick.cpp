@@ -2,6 +2,7 @@
 #include "citymap/MapClick.h"
 
 #include "directory/OrgSearch.h"
+#include "gazetteer/AddressLocator.h"
 #include "gazetteer/Gazetteer.h"
 #include "platform/Cp1251.h"
 
@@ -223,14 +224,13 @@ void TMapClick::stop(int index, TClickOutcome& out) {
 void TMapClick::street(int index, TClickOutcome& out) {
     out.Branch = TClickBranch::Street;
     const map::TORXMapObjectMem& o = map_.MapView().Map().Objects[static_cast<std::size_t>(index)];
-    gazetteer::TSegmentStorage& segments = gazetteer_.segments();
-    const auto position = extraWord(o);
-    // A position past the storage names no street: nothing is shown.
-    if (!position || *position >= segments.count()) return;
+    // A position past the segment storage names no street: nothing is shown.
+    const std::string name = gazetteer::streetOfSegment(gazetteer_, o);
+    if (name.empty()) return;
     selection_.kind = gazetteer::SelectionKind::Street;
-    selection_.street = segments.keys()[static_cast<std::size_t>(*position)];
-    const auto& parts = segments.payloadAt(*position).values();
-    if (!parts.empty()) map_.HighlightObjects(parts);
+    selection_.street = name;
+    gazetteer::TSegmentStorage& segments = gazetteer_.segments();
+    if (segments.lookUp(name)) map_.HighlightObjects(segments.result().values());
     balloon(out, gazetteer::streetBalloon(selection_.street), index);
 }
 

@@ -109,6 +109,7 @@ int runClick(const std::vector<std::string>& args) {
     gazetteer::TSelection selection;
     citymap::TMapClick click(city, gazetteer, selection);
     click.Search = &search;
+    click.Balloons.buildingPrefix = cp1251::fromUtf8(editionInfo().buildingPrefix);
     map::TMapLookup& lookup = view.Lookup();
     lookup.CollectHits(*x, *y);
     const std::vector<int> candidates = lookup.Candidates();

@@ -15,6 +15,7 @@
 #include "marks/ui/MarksPage.h"
 #include "online/ui/HelpPages.h"
 #include "online/ui/OnlineCommands.h"
+#include "platform/Cp1251.h"
 
 #include <QAction>
 #include <QMenu>
@@ -122,6 +123,7 @@ void TfrmMain::wireMapClicks() {
     if (!map_ || !desk_ || mapClicks_) return;
     mapClicks_ = new TMapClicks(*map_, gazetteer_, selection_, desk_, infoPages_, this);
     mapClicks_->ShowStatus = [this](const QString& text) { showStatus(text); };
+    mapClicks_->Click().Balloons.buildingPrefix = cp1251::fromUtf8(g_.edition->buildingPrefix);
     menu_->HideBalloons = [this] { mapClicks_->hideBalloon(); };
     citymap::TCityMapLook& look = map_->Look();
     directory::TOrgSearch& search = desk_->search();
