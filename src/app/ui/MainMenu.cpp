@@ -72,6 +72,13 @@ QMenu* TMainMenu::menu(Menu which) const {
     return menus_->actions().at(static_cast<int>(which))->menu();
 }
 
+void TMainMenu::addPictureActions(const QList<QAction*>& actions) {
+    QMenu* file = menu(Menu::File);
+    QAction* first = file->actions().value(0);
+    file->insertActions(first, actions);
+    file->insertSeparator(first);
+}
+
 QString TMainMenu::printListMessage() {
     return QStringLiteral("Данная возможность появится в следующей версии справочника.\n"
                           "На данный момент Вы можете воспользоваться функцией "

@@ -31,6 +31,9 @@ public:
 
     QToolBar* bar() const { return bar_; }
     QMenu* menu(Menu which) const;
+    // The map picture's and the printout's commands, at the top of "Файл" before the print
+    // commands that are not there yet.
+    void addPictureActions(const QList<QAction*>& actions);
 
     // "Сверху" / "Снизу" for the main tool bar, with the menu-line rules.
     void placeMainBar(bool top);
