@@ -21,6 +21,12 @@
 namespace kalvor {
 namespace {
 
+constexpr EditionAdvertiser kDemoAdvertisers[] = {
+    {"0", "Калвор"},
+    {"1", "ООО «Городская реклама»"},
+    {"2", "ИП Афишин А. А."},
+};
+
 constexpr EditionInfo kDemoEdition{
     .productShortName = "Калвор",
     .companyLegalName = "ООО «КалворСофт»",
@@ -58,6 +64,8 @@ constexpr EditionInfo kDemoEdition{
     .gpsSwitch = KALVOR_GPS_SWITCH,
     .helpSwitch = KALVOR_HELP_SWITCH,
     .mapScrambleKey = 0xA7,
+    .advertisers = kDemoAdvertisers,
+    .reservedHouseTexts = {"б/н", "ГСК"},
 };
 
 // Volgograd, Sovetsky district, from the OpenStreetMap extract of 14 June 2024. The map lies

@@ -2,10 +2,19 @@
 #pragma once
 // The compiled-in constants of this edition of the directory: one build serves one city.
 // Texts are UTF-8 literals here (they are shown in windows); data files hold CP1251.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kalvor {
+
+// An advertiser of the edition: the owner code that advertising structures on the map carry
+// (their postcode field) and the advertiser's name.
+struct EditionAdvertiser {
+    std::string_view code;
+    std::string_view name;
+};
 
 struct EditionInfo {
     std::string_view productShortName;  // left half of the splash city label, tray hint
@@ -45,6 +54,11 @@ struct EditionInfo {
     std::uint8_t gpsSwitch;             // 0 disables the GPS module and hides its toolbar
     std::uint8_t helpSwitch;            // 0 hides the help command and menu item
     std::uint8_t mapScrambleKey;        // XOR key of the scrambled map file Data.kdb
+    // The owners of advertising structures, named in their balloons.
+    std::span<const EditionAdvertiser> advertisers;
+    // House texts whose building balloon (a click on the map) shows only the addresses and
+    // the description.
+    std::array<std::string_view, 2> reservedHouseTexts;
 };
 
 // The maker's name, used as the caption of start-up warnings.

@@ -24,9 +24,9 @@ void TAddressLocator::changed() {
 }
 
 void TAddressLocator::ClearSelection() {
-    map_.hideBalloon();
+    map_->hideBalloon();
     selection_.clear();
-    map_.stopBlinking();
+    map_->stopBlinking();
 }
 
 bool TAddressLocator::ShowStreet(std::string_view street) {
@@ -39,8 +39,8 @@ bool TAddressLocator::ShowStreet(std::string_view street) {
     }
     const auto& found = segments.result().values();
     const std::vector<int> indices(found.begin(), found.end());
-    map_.showObjects(indices);
-    map_.blink(indices);
+    map_->showObjects(indices);
+    map_->blink(indices);
     selection_.clear();
     selection_.kind = SelectionKind::Street;
     selection_.street = gazetteer_.canonicalStreet(street);
@@ -50,7 +50,7 @@ bool TAddressLocator::ShowStreet(std::string_view street) {
 }
 
 TBuildingAddress TAddressLocator::AddressOf(int object, std::string_view street) const {
-    const map::TAdres a = map_.objectAddress(object);
+    const map::TAdres a = map_->objectAddress(object);
     TBuildingAddress out{a.Street, a.House, a.Street2, a.House2};
     if (!street.empty() && !a.Street2.empty() && !cp1251::equalsNoCase(a.Street, street) &&
         cp1251::equalsNoCase(a.Street2, street)) {
@@ -64,7 +64,7 @@ TBuildingAddress TAddressLocator::AddressOf(int object, std::string_view street)
 
 TBalloon TAddressLocator::BalloonOf(int object, const TBuildingAddress& address,
                                     BalloonSource source) const {
-    const auto* o = map_.object(object);
+    const auto* o = map_->object(object);
     if (!o) return {};
     TBalloonContext context = BalloonContext;
     if (!context.areas) context.areas = &gazetteer_.areaList();
@@ -74,17 +74,17 @@ TBalloon TAddressLocator::BalloonOf(int object, const TBuildingAddress& address,
 bool TAddressLocator::ShowHouse(std::string_view street, std::string_view house, bool balloon,
                                 bool highlight) {
     if (Events.RemoveRouteHighlight) Events.RemoveRouteHighlight();
-    const int found = map_.findHouse(street, house);
+    const int found = map_->findHouse(street, house);
     if (found < 0) {
         ClearSelection();
         changed();
         if (Events.Message) Events.Message(unknownAddressMessage(street, house));
         return false;
     }
-    map_.selectObject(found);
+    map_->selectObject(found);
     const int objects[] = {found};
-    map_.blink(objects);
-    map_.showObjects(objects);
+    map_->blink(objects);
+    map_->showObjects(objects);
     TBuildingAddress a = AddressOf(found, street);
     if (a.street.empty() && a.house.empty()) a = {std::string(street), std::string(house), {}, {}};
     selection_.clear();
@@ -95,12 +95,12 @@ bool TAddressLocator::ShowHouse(std::string_view street, std::string_view house,
     selection_.house2 = a.house2;
     if (Events.ShowMapTab) Events.ShowMapTab();
     if (balloon) {
-        if (const auto b = BalloonOf(found, a); !b.empty()) map_.showBalloon(b, found);
+        if (const auto b = BalloonOf(found, a); !b.empty()) map_->showBalloon(b, found);
     }
     changed();
     if (highlight) {
-        map_.clearHouseLights();
-        map_.addHouseLight(a.street, a.house, found);
+        map_->clearHouseLights();
+        map_->addHouseLight(a.street, a.house, found);
     }
     return true;
 }
@@ -111,10 +111,10 @@ bool TAddressLocator::ShowArea(std::string_view area) {
     const auto& objects = gazetteer_.areaObjects();
     if (line < 0 || line >= static_cast<int>(objects.size())) return false;
     const int index = objects[static_cast<std::size_t>(line)].index;
-    if (index < 0 || !map_.object(index)) return false;
-    map_.selectObject(index);
+    if (index < 0 || !map_->object(index)) return false;
+    map_->selectObject(index);
     const int shown[] = {index};
-    map_.showObjects(shown);
+    map_->showObjects(shown);
     selection_.clear();
     selection_.kind = SelectionKind::Area;
     selection_.area = gazetteer_.areaList()[static_cast<std::size_t>(line)];

@@ -36,7 +36,10 @@ std::string streetOfSegment(const TGazetteer& gazetteer, const map::TORXMapObjec
 
 class TAddressLocator {
 public:
-    TAddressLocator(TGazetteer& gazetteer, TLocateMap& map) : gazetteer_(gazetteer), map_(map) {}
+    TAddressLocator(TGazetteer& gazetteer, TLocateMap& map) : gazetteer_(gazetteer), map_(&map) {}
+    // Shows on another map from now on (the one given must outlive the locator or be
+    // replaced first).
+    void SetMap(TLocateMap& map) { map_ = &map; }
 
     TLocateEvents Events;
     // Area names, the edition's postcode prefix and advertisers for the building balloon;
@@ -72,7 +75,7 @@ private:
     void changed();
 
     TGazetteer& gazetteer_;
-    TLocateMap& map_;
+    TLocateMap* map_;
     TSelection selection_;
 };
 

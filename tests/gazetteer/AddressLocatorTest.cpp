@@ -6,73 +6,14 @@
 #include "gazetteer/SelectionDisplay.h"
 #include "platform/Cp1251.h"
 #include "support/gazetteer/GazetteerFixture.h"
+#include "support/gazetteer/RecordingLocateMap.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace kalvor::gazetteer {
 namespace {
 
 using test::cp;
-
-// A map that records the calls as lines ("blink 3 4", "show 3 4", ...). Buildings are
-// registered by address; every index below `count` is an object.
-class FakeMap final : public TLocateMap {
-public:
-    std::vector<std::string> calls;
-    std::map<int, map::TAdres> addresses;
-    std::map<int, map::TORXMapObjectMem> objects;
-    int count = test::kSmallGazetteerObjects;
-
-    int addBuilding(int index, map::TAdres a, const TBuildingExtra& e, float height) {
-        addresses[index] = std::move(a);
-        auto& o = objects[index];
-        o.Class = 1;
-        o.Height = height;
-        o.SetExtra(e.encode());
-        return index;
-    }
-
-    int findHouse(std::string_view street, std::string_view house) override {
-        for (const auto& [i, a] : addresses)
-            if ((cp1251::equalsNoCase(a.Street, street) && cp1251::equalsNoCase(a.House, house)) ||
-                (cp1251::equalsNoCase(a.Street2, street) && cp1251::equalsNoCase(a.House2, house)))
-                return i;
-        return -1;
-    }
-    const map::TORXMapObjectMem* object(int index) const override {
-        if (auto it = objects.find(index); it != objects.end()) return &it->second;
-        return index >= 0 && index < count ? &plain_ : nullptr;
-    }
-    map::TAdres objectAddress(int index) const override {
-        auto it = addresses.find(index);
-        return it == addresses.end() ? map::TAdres{} : it->second;
-    }
-    void selectObject(int index) override { log("select", std::span<const int>(&index, 1)); }
-    void blink(std::span<const int> indices) override { log("blink", indices); }
-    void stopBlinking() override { calls.push_back("stop"); }
-    void showObjects(std::span<const int> indices) override { log("show", indices); }
-    void showObjectsKeepScale(std::span<const int> indices) override { log("keep", indices); }
-    void clearHouseLights() override { calls.push_back("lights off"); }
-    void addHouseLight(std::string_view street, std::string_view house, int index) override {
-        calls.push_back("light " + cp1251::toUtf8(street) + ", " + cp1251::toUtf8(house) + " " +
-                        std::to_string(index));
-    }
-    void showBalloon(const TBalloon& b, int index) override {
-        calls.push_back("balloon " + std::to_string(index) + " " + cp1251::toUtf8(b.text()));
-    }
-    void hideBalloon() override { calls.push_back("hide"); }
-
-private:
-    void log(const char* what, std::span<const int> indices) {
-        std::string line = what;
-        for (int i : indices)
-            line += " " + std::to_string(i);
-        calls.push_back(line);
-    }
-    map::TORXMapObjectMem plain_;
-};
 
 class Locator : public ::testing::Test {
 protected:
@@ -86,7 +27,7 @@ protected:
     }
     test::TempDir dir;
     TGazetteer gazetteer;
-    FakeMap map;
+    test::RecordingLocateMap map;
     TAddressLocator locator{gazetteer, map};
     std::vector<std::string> events, messages;
 };

@@ -10,6 +10,9 @@
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
+#include "gazetteer/ui/AddressPage.h"
+#include "gazetteer/ui/AddressSearch.h"
+#include "gazetteer/ui/SelectionBar.h"
 #include "marks/ui/MarksPage.h"
 #include "online/MailLinks.h"
 #include "online/ui/MainPages.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -140,6 +144,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     rubric_ = new QLabel(this);
     rubric_->setObjectName(QStringLiteral("lbRubric"));
     status_ = new QLabel(this);
+    addAddressSearch();
     statusBar()->addWidget(count_);
     statusBar()->addWidget(rubric_);
     statusBar()->addWidget(status_, 1);
@@ -258,6 +263,7 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     desk_ = new directoryui::TDirectoryDesk(db, options, this,
                                             map_ ? &map_->Core().Markers() : nullptr);
     desk_->setLinkTarget(this);
+    address_->AttachDirectory(desk_);
     QWidget* old = dockRubrics_->widget();
     dockRubrics_->setWidget(desk_->rubricator());
     delete old;
@@ -318,15 +324,14 @@ void TfrmMain::showRubric(const std::string& rubric) {
     desk_->rubricSearch(rubric);
 }
 
-// Streets and stops are highlighted on the map once the address and transport searches are
-// there; until then the status bar names what was chosen.
+// Stops are highlighted on the map once the transport search is there; until then the status
+// bar names what was chosen.
 void TfrmMain::showStreet(const std::string& street) {
-    showStatus(QStringLiteral("Улица «%1»: показ улицы на карте пока недоступен")
-                   .arg(cp1251::toQString(street)));
+    address_->ShowStreet(street);
 }
 
 void TfrmMain::showHouse(const std::string& street, const std::string& house) {
-    showAddress(street, house);
+    address_->ShowHouse(street, house);
 }
 
 void TfrmMain::showStop(const std::string& stop) {
@@ -359,6 +364,7 @@ QString TfrmMain::loadMap() {
     if (!loaded.mapLoaded) {
         delete map_;
         map_ = nullptr;
+        address_->AttachMap(nullptr);
         return problems.join(QStringLiteral("; "));
     }
     QWidget* placeholder = mainPages_->widget(0);
@@ -368,24 +374,30 @@ QString TfrmMain::loadMap() {
     mainPages_->setCurrentIndex(0);
     mapTools_->attach(map_);
     wireMapClicks();
+    address_->AttachMap(map_);
     return problems.join(QStringLiteral("; "));
 }
 
 void TfrmMain::showAddress(const std::string& street, const std::string& house) {
-    const QString where = cp1251::toQString(street + ", " + house);
-    if (!map_) {
-        showStatus(QStringLiteral("Карта не загружена: ") + where);
-        return;
-    }
-    const int found = map_->Core().FindHouse(street, house);
-    if (found < 0) {
-        showStatus(QStringLiteral("Дом не найден на карте: ") + where);
-        return;
-    }
-    const int objects[] = {found};
-    map_->Core().ShowObjects(objects);
-    mainPages_->setCurrentIndex(0);
-    showStatus(QStringLiteral("Показать на карте: ") + where);
+    address_->ShowHouse(street, house);
+}
+
+// The address search's page, panel and selection display, tied to the map and the directory
+// as they arrive (loadMap, attachDirectory).
+void TfrmMain::addAddressSearch() {
+    address_ = new gazetteerui::TAddressSearch(gazetteer_, *g_.edition, this);
+    address_->ShowMapTab = [this] { mainPages_->setCurrentIndex(0); };
+    address_->ShowMessage = [this](const QString& text) {
+        QMessageBox::information(this, QApplication::applicationName(), text);
+    };
+    QWidget* placeholder = infoPages_->widget(1);
+    infoPages_->removeTab(1);
+    delete placeholder;
+    infoPages_->insertTab(1, address_->Page(), QStringLiteral("Поиск по карте"));
+    addDockWidget(Qt::LeftDockWidgetArea, address_->StreetsDock());
+    tabifyDockWidget(dockRubrics_, address_->StreetsDock());
+    dockRubrics_->raise();
+    statusBar()->addWidget(address_->SelectionBar());
 }
 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {

@@ -44,6 +44,9 @@ class THelpPages;
 namespace marksui {
 class TMarksPage;
 }
+namespace gazetteerui {
+class TAddressSearch;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -75,6 +78,8 @@ public:
     onlineui::THelpPages* helpPages() const { return helpPages_; }
     // The "Мой блокнот" page with the marks.
     marksui::TMarksPage* marks() const { return marks_; }
+    // The address search: "Поиск по карте", "Улицы города", the balloon, the selection display.
+    gazetteerui::TAddressSearch* addressSearch() const { return address_; }
     QAction* backAction() const { return actBack_; }
     QAction* forwardAction() const { return actForward_; }
     QLabel* countLabel() const { return count_; }
@@ -90,7 +95,7 @@ public:
     TMainMenu* mainMenu() const { return menu_; }
     TMapClicks* mapClicks() const { return mapClicks_; }
     TWindowTray* tray() const { return tray_; }
-    const gazetteer::TSelection& selection() const { return selection_; }
+    const gazetteer::TSelection& selection() const;
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
@@ -116,6 +121,7 @@ private:
     void restoreSavedView();
     void captureView();
     void createTray();
+    void addAddressSearch();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -152,6 +158,7 @@ private:
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;
     onlineui::THelpPages* helpPages_ = nullptr;
     marksui::TMarksPage* marks_ = nullptr;
+    gazetteerui::TAddressSearch* address_ = nullptr;
     QAction* actBack_ = nullptr;
     QAction* actForward_ = nullptr;
     QMenu* addFavourites_ = nullptr;
@@ -162,7 +169,6 @@ private:
     TWindowTray* tray_ = nullptr;
     QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
     QAction* actLogos_ = nullptr;   // "Логотипы на карте"
-    gazetteer::TSelection selection_;
     bool viewRestored_ = false;
     bool saved_ = false;
 };

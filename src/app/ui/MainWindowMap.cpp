@@ -12,10 +12,11 @@
 
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/ui/AddressSearch.h"
+#include "gazetteer/ui/MapHint.h"
 #include "marks/ui/MarksPage.h"
 #include "online/ui/HelpPages.h"
 #include "online/ui/OnlineCommands.h"
-#include "platform/Cp1251.h"
 
 #include <QAction>
 #include <QMenu>
@@ -119,11 +120,27 @@ void TfrmMain::addOnlineMenu() {
     feedback->addAction(online_->updateAction());
 }
 
+const gazetteer::TSelection& TfrmMain::selection() const {
+    return address_->Locator().Selection();
+}
+
 void TfrmMain::wireMapClicks() {
     if (!map_ || !desk_ || mapClicks_) return;
-    mapClicks_ = new TMapClicks(*map_, gazetteer_, selection_, desk_, infoPages_, this);
+    // The selection, the balloon and the selection display are the address search's.
+    gazetteer::TAddressLocator& locator = address_->Locator();
+    mapClicks_ = new TMapClicks(*map_, gazetteer_, locator.Selection(), desk_, infoPages_, this);
     mapClicks_->ShowStatus = [this](const QString& text) { showStatus(text); };
-    mapClicks_->Click().Balloons.buildingPrefix = cp1251::fromUtf8(g_.edition->buildingPrefix);
+    mapClicks_->Click().Balloons = locator.BalloonContext;
+    mapClicks_->ShowBalloon = [this](const gazetteer::TBalloon& b, QPoint at) {
+        if (gazetteerui::TMapHint* hint = address_->Hint()) hint->ShowAt(b, at.x(), at.y());
+    };
+    mapClicks_->HideBalloon = [this] { address_->HideBalloon(); };
+    mapClicks_->BalloonVisible = [this] {
+        return address_->Hint() != nullptr && address_->Hint()->isVisible();
+    };
+    mapClicks_->SelectionChanged = [&locator] {
+        if (locator.Events.SelectionChanged) locator.Events.SelectionChanged();
+    };
     menu_->HideBalloons = [this] { mapClicks_->hideBalloon(); };
     citymap::TCityMapLook& look = map_->Look();
     directory::TOrgSearch& search = desk_->search();

@@ -81,16 +81,17 @@ void TMapClicks::clicked(QPoint) {
 }
 
 void TMapClicks::hideBalloon() {
-    if (!balloonShown_) return;
-    balloonShown_ = false;
-    if (HideBalloon)
-        HideBalloon();
-    else
+    if (HideBalloon) {
+        HideBalloon(); // also a balloon that someone else showed
+    } else if (balloonShown_) {
         QToolTip::hideText();
+    }
+    balloonShown_ = false;
 }
 
 bool TMapClicks::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &map_ || event->type() != QEvent::KeyPress || !balloonShown_)
+    const bool shown = BalloonVisible ? BalloonVisible() : balloonShown_;
+    if (watched != &map_ || event->type() != QEvent::KeyPress || !shown)
         return QObject::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Escape:

@@ -41,7 +41,8 @@ public:
     // The balloon: shown at a window point of the map, hidden. Unset: a tool tip.
     std::function<void(const gazetteer::TBalloon& balloon, QPoint mapPoint)> ShowBalloon;
     std::function<void()> HideBalloon;
-    bool BalloonShown() const { return balloonShown_; }
+    // Whether a balloon is on the map (unset: the one this object showed).
+    std::function<bool()> BalloonVisible;
     void hideBalloon();
     // The selection display is refreshed; a search failed (the status bar).
     std::function<void()> SelectionChanged;

@@ -105,6 +105,7 @@ QLineEdit* TCriteriaBar::makeEdit(Box box, const char* name) {
 QComboBox* TCriteriaBar::makeCombo(Box box, const char* name) {
     auto* c = new TDropDownBox(this);
     if (box == Box::Rubric) c->dropDown = [this, c] { return rubricDropDown && rubricDropDown(c); };
+    if (box == Box::Street) c->dropDown = [this, c] { return streetDropDown && streetDropDown(c); };
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -122,14 +123,17 @@ QComboBox* TCriteriaBar::makeCombo(Box box, const char* name) {
         timer_.stop();
         run(panel_.runCriteriaSearch());
     });
-    connect(c, &QComboBox::textActivated, this, [this, box](const QString& item) {
-        timer_.stop();
-        if (box == Box::Street)
-            Q_EMIT streetChosen(QByteArray::fromStdString(cp1251::fromQString(item)));
-        run(panel_.chooseItem(box, cp1251::fromQString(item)));
-        showPanelTexts();
-    });
+    connect(c, &QComboBox::textActivated, this,
+            [this, box](const QString& item) { chooseItem(box, item); });
     return c;
+}
+
+void TCriteriaBar::chooseItem(Box box, const QString& item) {
+    timer_.stop();
+    if (box == Box::Street)
+        Q_EMIT streetChosen(QByteArray::fromStdString(cp1251::fromQString(item)));
+    run(panel_.chooseItem(box, cp1251::fromQString(item)));
+    showPanelTexts();
 }
 
 QComboBox* TCriteriaBar::combo(Box box) const {

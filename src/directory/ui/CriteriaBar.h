@@ -42,6 +42,11 @@ public:
     void showPanelTexts();
     // Opens the rubric box's drop-down instead of its plain list; returns whether it did.
     std::function<bool(QComboBox* box)> rubricDropDown;
+    // The same for the street box (the city-streets list as its drop-down).
+    std::function<bool(QComboBox* box)> streetDropDown;
+    // A rubric, street or house taken from its list: the box shows it, a street's houses are
+    // filled, and the search runs at once.
+    void chooseItem(Box box, const QString& item);
 
 Q_SIGNALS:
     // A search ran into an error (text for the user).

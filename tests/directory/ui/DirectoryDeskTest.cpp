@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "directory/ui/DirectoryDesk.h"
 #include "TempDir.h"
+#include "TypeText.h"
 #include "directory/SearchStatements.h"
 #include "directory/cards/CardLinks.h"
 #include "directory/rubrics/RubricList.h"
@@ -31,18 +32,9 @@ using namespace kalvor;
 using namespace kalvor::directoryui;
 using Box = directory::TCriteriaPanel::Box;
 using test::cp;
+using test::typeText;
 
 namespace {
-
-// Types text the way a keyboard does (also letters that QTest cannot name as keys).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-        QCoreApplication::sendEvent(w, &release);
-    }
-}
 
 // The five-organisation directory with its rubric files, opened with a user database.
 class Desk : public ::testing::Test {

@@ -2,6 +2,7 @@
 // "Добавить закладку": its defaults, the 24-character limit, characters the marks file cannot
 // hold, and Enter.
 #include "marks/ui/MarkManager.h"
+#include "TypeText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,15 +14,7 @@
 namespace kalvor::marksui {
 namespace {
 
-// Types `text` one character at a time, as a keyboard with any layout would.
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using test::typeText;
 
 struct Shown {
     TfrmMarkManager dialog{QImage(62, 58, QImage::Format_RGB888), QStringLiteral("Создано: x"),
@@ -47,12 +40,12 @@ TEST(MarkManager, OpensWithTheDefaultNameFocusedAndSelected) {
 TEST(MarkManager, TypingReplacesTheNameUpTo24CharactersOfTheMarksCodePage) {
     Shown s;
     QLineEdit* name = s.dialog.NameBox();
-    type(name, QStringLiteral("Дом"));
+    typeText(name, QStringLiteral("Дом"));
     EXPECT_EQ(name->text(), QStringLiteral("Дом"));
-    type(name, QStringLiteral("中Ω"));        // not in code page 1251: refused
-    type(name, QStringLiteral(" №5 «Ёж» €")); // all in it
+    typeText(name, QStringLiteral("中Ω"));        // not in code page 1251: refused
+    typeText(name, QStringLiteral(" №5 «Ёж» €")); // all in it
     EXPECT_EQ(name->text(), QStringLiteral("Дом №5 «Ёж» €"));
-    type(name, QString(30, QLatin1Char('x')));
+    typeText(name, QString(30, QLatin1Char('x')));
     EXPECT_EQ(name->text().size(), 24);
     EXPECT_EQ(s.dialog.Title(), name->text());
 }

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "gazetteer/ui/AddressSearch.h"
+
+#include "app/EditionInfo.h"
+#include "citymap/LocateMapAdapter.h"
+#include "citymap/ui/CityMap.h"
+#include "directory/ui/CriteriaBar.h"
+#include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/ui/AddressPage.h"
+#include "gazetteer/ui/CityStreets.h"
+#include "gazetteer/ui/MapHint.h"
+#include "gazetteer/ui/SelectionBar.h"
+#include "platform/Cp1251.h"
+#include "platform/Cp1251Qt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+
+namespace kalvor::gazetteerui {
+
+// Before a map is loaded nothing is found and nothing moves.
+class TAddressSearch::TNoMap final : public gazetteer::TLocateMap {
+public:
+    int findHouse(std::string_view, std::string_view) override { return -1; }
+    const map::TORXMapObjectMem* object(int) const override { return nullptr; }
+    map::TAdres objectAddress(int) const override { return {}; }
+    void selectObject(int) override {}
+    void blink(std::span<const int>) override {}
+    void stopBlinking() override {}
+    void showObjects(std::span<const int>) override {}
+    void showObjectsKeepScale(std::span<const int>) override {}
+    void clearHouseLights() override {}
+    void addHouseLight(std::string_view, std::string_view, int) override {}
+    void showBalloon(const gazetteer::TBalloon&, int) override {}
+    void hideBalloon() override {}
+};
+
+namespace {
+
+gazetteer::TBalloonContext balloonContext(const EditionInfo& edition) {
+    gazetteer::TBalloonContext c;
+    c.buildingPrefix = cp1251::fromUtf8(edition.buildingPrefix);
+    for (const auto& a : edition.advertisers)
+        c.advertisers.push_back({cp1251::fromUtf8(a.code), cp1251::fromUtf8(a.name)});
+    for (auto house : edition.reservedHouseTexts)
+        if (!house.empty()) c.reservedHouses.push_back(cp1251::fromUtf8(house));
+    return c;
+}
+
+} // namespace
+
+TAddressSearch::TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionInfo& edition,
+                               QWidget* window)
+    : QObject(window), gazetteer_(gazetteer), noMap_(std::make_unique<TNoMap>()),
+      locator_(gazetteer, *noMap_), page_(new TAddressPage(gazetteer, locator_, window)),
+      streets_(new TCityStreets(gazetteer.streetList(), window)), bar_(new TSelectionBar(window)) {
+    locator_.BalloonContext = balloonContext(edition);
+    locator_.BalloonContext.areas = &gazetteer.areaList();
+    locator_.Events.SelectionChanged = [this] { refreshSelection(); };
+    locator_.Events.ShowMapTab = [this] {
+        if (ShowMapTab) ShowMapTab();
+    };
+    locator_.Events.Message = [this](const std::string& text) {
+        if (ShowMessage) ShowMessage(QString::fromStdString(text));
+    };
+    connect(bar_, &TSelectionBar::valueClicked, this, [this](gazetteer::SelectionKind kind) {
+        const auto& s = locator_.Selection();
+        // Stops are shown by the transport search; a building or a street shows its street.
+        if (kind == gazetteer::SelectionKind::Building || kind == gazetteer::SelectionKind::Street)
+            locator_.ShowStreet(std::string(s.street));
+    });
+    connect(bar_, &TSelectionBar::infoClicked, this, [this] {
+        const auto s = locator_.Selection();
+        locator_.ShowHouse(s.street, s.house, false, false);
+    });
+    connect(streets_, &TCityStreets::streetClicked, this, &TAddressSearch::searchStreet);
+}
+
+TAddressSearch::~TAddressSearch() {
+    locator_.SetMap(*noMap_);
+}
+
+QDockWidget* TAddressSearch::StreetsDock() const {
+    return streets_->Dock();
+}
+
+void TAddressSearch::AttachMap(citymapui::TtrCityMap* map) {
+    page_->Fill();
+    streets_->Fill({});
+    if (!map) return;
+    map_ = map;
+    adapter_ = std::make_unique<citymap::TLocateMapAdapter>(map->Core());
+    hint_ = new TMapHint(map);
+    adapter_->OnShowBalloon = [this](const gazetteer::TBalloon& b, int x, int y) {
+        if (hint_) hint_->ShowAt(b, x, y);
+    };
+    adapter_->OnHideBalloon = [this] { HideBalloon(); };
+    locator_.SetMap(*adapter_);
+}
+
+void TAddressSearch::AttachDirectory(directoryui::TDirectoryDesk* desk) {
+    desk_ = desk;
+    if (!desk) return;
+    using Box = directory::TCriteriaPanel::Box;
+    directoryui::TCriteriaBar* criteria = desk->criteriaBar();
+    QComboBox* box = criteria->combo(Box::Street);
+    streets_->AttachBox(box);
+    criteria->streetDropDown = [this](QComboBox*) {
+        if (streets_->DropDownOpen()) {
+            streets_->CloseDropDown();
+            return true;
+        }
+        return streets_->OpenDropDown();
+    };
+    connect(streets_, &TCityStreets::streetTaken, this, [this, criteria](const QByteArray& s) {
+        const std::string street = s.toStdString();
+        locator_.ShowStreet(street);
+        criteria->chooseItem(Box::Street, cp1251::toQString(street));
+        criteria->edit(Box::Street)->selectAll();
+    });
+}
+
+// A street clicked in the panel: the criteria are emptied and the organisations on the
+// street are listed.
+void TAddressSearch::searchStreet(const QByteArray& street) {
+    if (!desk_) return;
+    desk_->panel().resetCriteria();
+    desk_->criteriaBar()->showPanelTexts();
+    desk_->search().searchByAddress(street.toStdString(), {}, directory::MatchMode::Exact);
+}
+
+void TAddressSearch::ShowStreet(const std::string& street) {
+    locator_.ShowStreet(street);
+}
+
+void TAddressSearch::ShowHouse(const std::string& street, const std::string& house) {
+    locator_.ShowHouse(street, house, true, true);
+}
+
+void TAddressSearch::HideBalloon() {
+    if (hint_) hint_->hide();
+}
+
+void TAddressSearch::refreshSelection() {
+    bar_->Show(locator_.Selection());
+}
+
+} // namespace kalvor::gazetteerui

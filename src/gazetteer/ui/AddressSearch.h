@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TAddressSearch: the address search in the main window. It owns the address locator and
+// the city map's side of it, and creates the widgets the window places: the "Поиск по карте"
+// page, the "Улицы города" panel (also the criteria street box's drop-down), the status
+// bar's selection display and the map balloon. The window creates it, puts the widgets where
+// they belong, and hands it the map and the directory once they exist.
+//
+// The gazetteer must outlive it; the map and the desk are followed by QPointer.
+#include "gazetteer/AddressLocator.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QDockWidget;
+
+namespace kalvor {
+struct EditionInfo;
+namespace citymap {
+class TLocateMapAdapter;
+}
+namespace citymapui {
+class TtrCityMap;
+}
+namespace directoryui {
+class TDirectoryDesk;
+}
+} // namespace kalvor
+
+namespace kalvor::gazetteerui {
+
+class TAddressPage;
+class TCityStreets;
+class TMapHint;
+class TSelectionBar;
+
+class TAddressSearch : public QObject {
+    Q_OBJECT
+public:
+    // The widgets are created as children of `window`.
+    TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionInfo& edition, QWidget* window);
+    ~TAddressSearch() override;
+
+    TAddressPage* Page() const { return page_; }
+    TCityStreets* Streets() const { return streets_; }
+    QDockWidget* StreetsDock() const;
+    TSelectionBar* SelectionBar() const { return bar_; }
+    TMapHint* Hint() const { return hint_; } // null until a map is attached
+    gazetteer::TAddressLocator& Locator() { return locator_; }
+
+    // The loaded map: the locator shows on it, the balloon floats over it, and the page's
+    // lists are filled from the gazetteer.
+    void AttachMap(citymapui::TtrCityMap* map);
+    // The directory: panel clicks search organisations on the street; the criteria street
+    // box gets the city-streets drop-down.
+    void AttachDirectory(directoryui::TDirectoryDesk* desk);
+
+    // From card links and the universal search: the street blinks; the house blinks with its
+    // balloon and gets a light.
+    void ShowStreet(const std::string& street);
+    void ShowHouse(const std::string& street, const std::string& house);
+    // Hides the balloon, if any.
+    void HideBalloon();
+
+    // The window's map tab is to be shown; the window's message box (UTF-8).
+    std::function<void()> ShowMapTab;
+    std::function<void(const QString& text)> ShowMessage;
+
+private:
+    void refreshSelection();
+    void searchStreet(const QByteArray& street);
+
+    gazetteer::TGazetteer& gazetteer_;
+    class TNoMap;
+    std::unique_ptr<gazetteer::TLocateMap> noMap_;
+    std::unique_ptr<citymap::TLocateMapAdapter> adapter_;
+    gazetteer::TAddressLocator locator_;
+    TAddressPage* page_;
+    TCityStreets* streets_;
+    TSelectionBar* bar_;
+    TMapHint* hint_ = nullptr;
+    QPointer<citymapui::TtrCityMap> map_;
+    QPointer<directoryui::TDirectoryDesk> desk_;
+};
+
+} // namespace kalvor::gazetteerui
