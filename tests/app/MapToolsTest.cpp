@@ -2,9 +2,10 @@
 // The main window's tool buttons, mini-map window and measuring status around its map.
 #include "app/ui/MapTools.h"
 #include "mapengine/instruments/MapCursors.h"
-#include "mapengine/model/Quad.h"
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/ui/SmallPreView.h"
+
+#include "SquareMap.h"
 
 #include <QAction>
 #include <QTest>
@@ -19,13 +20,7 @@ using namespace instruments;
 struct ToolsWindow {
     ToolsWindow() : bar(&window), map(new mapui::TDataMap(&window)), tools(&bar, &window) {
         map->resize(400, 300);
-        map::TORXMapObjectMem o;
-        o.SetPoints(map::cPolygon, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
-        map::ComputeQuad(o, map::TApproxTextMeasurer());
-        map->MapView().Map().Objects.push_back(o);
-        map->MapView().MapReplaced();
-        map->MapView().View().Mashtab = 1000;
-        map->MapView().View().RestoreView(100, 0, 0);
+        loadSquareMap(*map, 100);
         tools.ShowStatus = [this](const QString& t) { status = t; };
     }
     QWidget window;

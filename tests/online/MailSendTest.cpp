@@ -2,6 +2,7 @@
 // Feedback mail through a real SMTP server (aiosmtpd) and a stand-in "xdg-email" on PATH.
 #include "online/DesktopMail.h"
 #include "online/FeedbackDelivery.h"
+#include "online/PictureMail.h"
 #include "online/SmtpSender.h"
 
 #include "OnlineTestSupport.h"
@@ -110,6 +111,38 @@ TEST_F(MailProgramStub, ArgumentsGoAsAVectorAndTheExitCodeDecides) {
     std::filesystem::remove(bin / "args");
     EXPECT_FALSE(sendWithMailProgram("--attach=/etc/passwd", "s", "b"));
     EXPECT_FALSE(std::filesystem::exists(bin / "args"));
+}
+
+TEST_F(MailProgramStub, AMapPictureGoesAsAnAttachmentInAPrivateFolder) {
+    test::ScopedEnv tmp("TMPDIR", bin.path().string());
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture bytes";
+    const PictureMailText text{"Фрагмент карты Заречинск", "\n\n----\n $(id) `id`"};
+    auto sent = mailPicture(png, text);
+    ASSERT_TRUE(sent) << sent.error().message;
+    EXPECT_EQ(sent->filename(), "kalvor.png");
+    EXPECT_EQ(test::readFile(*sent), png);
+    const auto folder = sent->parent_path();
+    EXPECT_EQ(folder.parent_path(), bin.path());
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(test::readFile(bin / "args"), "--utf8\n--\n--subject\n--\n" + text.subject +
+                                                "\n--\n--body\n--\n" + text.body +
+                                                "\n--\n--attach\n--\n" + sent->string() + "\n--\n");
+    // Every mail gets a folder of its own; a failing mail program is reported.
+    test::ScopedEnv exit("STUB_EXIT", "4");
+    auto failed = mailPicture(png, text);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, 2);
+}
+
+TEST(PictureMail, SubjectAndBodyNameTheCityAndTheSecondSite) {
+    EditionInfo e{};
+    e.cityName = "Заречинск";
+    e.secondWebAddress = "www.kalvor.example";
+    const PictureMailText t = pictureMailText(e);
+    EXPECT_EQ(t.subject, "Фрагмент карты Заречинск");
+    EXPECT_EQ(t.body, "\n\n----\n У вас есть карта нашего города?\n Скачайте бесплатно: "
+                      "www.kalvor.example");
 }
 
 TEST(FeedbackCascade, SendButtonTriesSmtpThenTheMailProgramThenTheLink) {

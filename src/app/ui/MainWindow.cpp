@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "MainMenu.h"
+#include "MapPictureCommands.h"
 #include "MapTools.h"
 #include "ToolBarLines.h"
 #include "WindowTray.h"
@@ -107,6 +108,9 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
     mapTools_ = new TMapTools(tlbMap_, this);
     mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
+    mapPicture_ = new TMapPictureCommands(
+        g_, [this] { return map_; }, this);
+    tlbMap_->addActions(mapPicture_->actions());
     auto makeDock = [this](const char* name, const QString& title, Qt::DockWidgetArea area) {
         auto* dock = new QDockWidget(title, this);
         dock->setObjectName(QString::fromLatin1(name));

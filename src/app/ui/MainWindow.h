@@ -28,6 +28,7 @@ class TMainMenu;
 class TMapClicks;
 class TMapTools;
 class TWindowTray;
+class TMapPictureCommands;
 namespace directory {
 class TDataBase;
 }
@@ -71,6 +72,8 @@ public:
     const gazetteer::TGazetteer& gazetteer() const { return gazetteer_; }
     citymapui::TtrCityMap* map() const { return map_; }
     TMapTools* mapTools() const { return mapTools_; }
+    // Save, copy, mail and print a picture of the map.
+    TMapPictureCommands* mapPicture() const { return mapPicture_; }
 
     QTabWidget* infoPages() const { return infoPages_; }
     QTabWidget* mainPages() const { return mainPages_; }
@@ -152,7 +155,8 @@ private:
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* infoPages_ = nullptr;
     citymapui::TtrCityMap* map_ = nullptr;
-    TMapTools* mapTools_ = nullptr;   // tool buttons, mini-map, measuring status
+    TMapTools* mapTools_ = nullptr; // tool buttons, mini-map, measuring status
+    TMapPictureCommands* mapPicture_ = nullptr;
     gazetteer::TGazetteer gazetteer_; // side files, completed by the pass over the loaded map
     directoryui::TDirectoryDesk* desk_ = nullptr;
     unisearchui::TUniSearchBox* uniSearch_ = nullptr;

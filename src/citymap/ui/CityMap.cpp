@@ -33,6 +33,9 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     MapView().Editor().Messages = messages_.get();
     connect(this, &mapui::TDataMap::ScaleChanged, this, [this] { look_.ScaleChanged(); });
     setFocusPolicy(Qt::WheelFocus); // a wheel turn over the map gives it the focus
+    // The program never shows or edits the graph overlay.
+    Graph().VisibleVertex = false;
+    Graph().VisibleEdge = false;
 }
 
 void TtrCityMap::paintEvent(QPaintEvent* event) {

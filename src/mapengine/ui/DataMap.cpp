@@ -2,11 +2,13 @@
 #include "mapengine/ui/DataMap.h"
 
 #include "mapengine/instruments/MapCursors.h"
+#include "mapengine/render/QtDrawObject.h"
 #include "mapengine/ui/SmallPreView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +98,10 @@ TDataMap::TDataMap(QWidget* parent)
     tools_.OnViewScrolled = [this] { pictureChanged(); };
     tools_.OnPicked = [this](QPoint device) { Q_EMIT MapClicked(device); };
     view_.OnChangeScale = [this] { Q_EMIT ScaleChanged(view_.View().Scale()); };
+    graphEditing_.Repaint = [this](bool) { update(); }; // the graph is never in the back buffer
+    graphEditing_.PopupMenu = [this](const instruments::TMenuDescription& menu, QPoint at) {
+        popupMenu(menu, at);
+    };
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
@@ -199,6 +205,7 @@ void TDataMap::paintEvent(QPaintEvent* event) {
     if (smallView_ && r.BackBuffer().size() != composition_.size()) smallView_->update();
     const QRegion region = event->region();
     overlays_.Compose(composition_, region);
+    paintGraph(region);
     QPainter p(this);
     for (const QRect& rect : region)
         p.drawImage(rect, composition_, rect);
@@ -348,17 +355,20 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MapPressed();
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.Press(pos, button, shiftOf(event));
+    graphEditing_.Press(tools_.Instrument(), pos, button, shiftOf(event));
 }
 
 void TDataMap::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (buttonDrag_.Move(pos)) tools_.Move(pos, shiftOf(event));
+    graphEditing_.Move(tools_.Instrument(), pos, shiftOf(event));
 }
 
 void TDataMap::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const instruments::TMouseButton button = buttonOf(event->button());
     tools_.Release(pos, button, shiftOf(event));
+    graphEditing_.Release(tools_.Instrument(), pos, button);
     buttonDrag_.AfterRelease(pos, button, shiftOf(event));
 }
 
@@ -367,6 +377,31 @@ void TDataMap::mouseDoubleClickEvent(QMouseEvent* event) {
     const instruments::TMouseButton button = buttonOf(event->button());
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.DoubleClick(pos, button, shiftOf(event));
+}
+
+void TDataMap::paintGraph(const QRegion& region) {
+    if (!graph_.Shown()) return;
+    render::TQtDrawObject canvas;
+    canvas.Bind(&composition_);
+    canvas.Painter().setClipRegion(region);
+    graph_.Draw(canvas, view_.View(), tools_.Instrument() == instruments::iGraphEdge);
+    canvas.Unbind();
+}
+
+void TDataMap::popupMenu(const instruments::TMenuDescription& menu, QPoint at) {
+    QMenu popup(this);
+    for (const auto& item : menu) {
+        QAction* a = popup.addAction(item.Caption);
+        a->setObjectName(QString::fromStdString(item.Name));
+        a->setCheckable(item.Checked);
+        a->setChecked(item.Checked);
+    }
+    if (QAction* chosen = popup.exec(mapToGlobal(at)))
+        RunMenuCommand(chosen->objectName().toStdString());
+}
+
+bool TDataMap::RunMenuCommand(const std::string& name) {
+    return graphEditing_.Command(name);
 }
 
 } // namespace kalvor::mapui

@@ -14,9 +14,11 @@
 // map is reached through MapView(), Lookup() and Instruments().
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/instruments/ButtonDrag.h"
+#include "mapengine/instruments/GraphEditing.h"
 #include "mapengine/instruments/MapInstruments.h"
 #include "mapengine/instruments/MapOverlays.h"
 #include "mapengine/render/MapView.h"
+#include "mapengine/render/PrinterSettings.h"
 #include "mapengine/ui/SmallPreView.h"
 #include "mapengine/ui/WheelZoom.h"
 
@@ -46,6 +48,13 @@ public:
     instruments::TMapOverlays& Overlays() { return overlays_; }
     instruments::TButtonDrag& ButtonDrag() { return buttonDrag_; }
     TWheelZoom& Zoom() { return zoom_; }
+    // The graph overlay, drawn over the map at every paint while any part of it is visible and
+    // edited with the instruments iGraphVertex and iGraphEdge; its menus pop up at the pointer
+    // and their commands go to RunMenuCommand.
+    instruments::TOrxGraph& Graph() { return graph_; }
+    instruments::TGraphEditing& GraphEditing() { return graphEditing_; }
+    // Carries out a command of the map's menus by its item name; false for an unknown name.
+    bool RunMenuCommand(const std::string& name);
 
     // Applies changed options and repaints.
     void OptionsChanged();
@@ -63,6 +72,8 @@ public:
     void RepaintRect(std::span<const QRect> rects);
     // The window's picture: the back buffer with the overlays (for saving and printing).
     QImage WindowImage() const { return overlays_.WindowImage(); }
+    // Kept for a printer settings form; the printout itself reads only NumberDom.
+    render::tOrxMapPrinterSettings PrinterSettings;
 
     // The mini-map. Binding a preview that belongs to another map reports
     // "Ошибка! С компонентом <name> уже связан другой компонент DataMap" and changes nothing
@@ -116,12 +127,16 @@ private:
     void keepInsideMap();
     void showCursor(int id);
     void pictureChanged();
+    void paintGraph(const QRegion& region);
+    void popupMenu(const instruments::TMenuDescription& menu, QPoint at);
 
     render::TMapView view_; // owns the lookup the instruments and the selection share
     ScrollTimer scrollTimer_{*this};
     instruments::TMapInstruments tools_;
     instruments::TButtonDrag buttonDrag_{tools_};
     instruments::TMapOverlays overlays_;
+    instruments::TOrxGraph graph_;
+    instruments::TGraphEditing graphEditing_{graph_, view_.View()};
     QImage composition_; // the back buffer with the overlays, as last painted
     QPointer<TSmallPreView> smallView_;
     std::map<int, QCursor> cursors_;

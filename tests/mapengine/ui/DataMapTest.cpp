@@ -156,3 +156,30 @@ TEST(DataMap, GrowingDrawsOnlyTheNewAreaAndShrinkingDrawsNothing) {
 
 } // namespace
 } // namespace kalvor::test
+
+namespace kalvor::test {
+namespace {
+
+// The graph overlay in the window: a click of iGraphVertex adds a vertex that the next paint
+// shows over the map; hidden parts draw nothing.
+TEST(DataMap, AGraphVertexClickedOnTheMapShowsAtTheNextPaint) {
+    MapWidget w;
+    w.map.Instruments().SetInstrument(instruments::iGraphVertex);
+    QTest::mouseClick(&w.map, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ASSERT_EQ(w.map.Graph().VertexCount(), 1);
+    EXPECT_EQ(w.map.Graph().Vertex(0).X, 700);
+    QImage shown = w.map.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(200, 150), QColor(0, 255, 255)); // the current one, inverted
+    w.map.Graph().CurrentVertex = -1;
+    shown = w.map.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(200, 150), QColor(255, 0, 0));
+    w.map.Graph().VisibleVertex = false;
+    shown = w.map.grab().toImage();
+    EXPECT_EQ(shown.pixel(200, 150), w.map.WindowImage().pixel(200, 150));
+    EXPECT_TRUE(w.map.RunMenuCommand("DeleteVertex"));
+    EXPECT_EQ(w.map.Graph().VertexCount(), 1); // no current vertex: nothing deleted
+    EXPECT_FALSE(w.map.RunMenuCommand("NoSuchItem"));
+}
+
+} // namespace
+} // namespace kalvor::test

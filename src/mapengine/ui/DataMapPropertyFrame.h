@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// TDataMapPropertyFrame: the embeddable frame that shows and edits the properties of a map
+// control's current object (instruments::TDataMapProperty does the work; the frame only
+// forwards). Every control change applies at once while the frame is live; paired controls
+// (plane track bar and spin box, width spin box and track bar, angle spin box and track bar)
+// follow each other. The text page shows for texts. Linked to one map at a time; a click that
+// picks an object refreshes it. The picture page loads a picture file into a picture object.
+// The colour dialog, the file dialog, the group question and the messages can be replaced.
+#include "mapengine/instruments/DataMapProperty.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+namespace kalvor::mapui {
+
+class TDataMap;
+
+class TDataMapPropertyFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDataMapPropertyFrame(QWidget* parent = nullptr);
+    ~TDataMapPropertyFrame() override;
+
+    // Links the frame to `map` (null unlinks); a frame is linked to one map at a time.
+    void Link(TDataMap* map);
+    TDataMap* Linked() const { return map_; }
+    instruments::TDataMapProperty* Presenter() const { return property_.get(); }
+    // Fills the controls from the edit buffer; `picked` after a click chose the object.
+    void Refresh(bool picked = false);
+
+    std::function<QColor(const QColor& current)> AskColor; // invalid: cancelled
+    std::function<bool()> ConfirmGroupAddress;
+    std::function<QString()> AskPictureFile; // "Загрузить растр"; empty: cancelled
+    std::function<void(const QString& message)> ShowError;
+
+Q_SIGNALS:
+    void AfterApply(); // after an address was applied
+
+private:
+    void build();
+    void apply(instruments::TPropertyField field);
+    void setEnabledControls(bool editable);
+    void pickColor(QPushButton* swatch, instruments::TPropertyField field);
+    void showSwatch(QPushButton* swatch, render::TColor color);
+    void loadPicture();
+
+    QPointer<TDataMap> map_;
+    std::unique_ptr<instruments::TDataMapProperty> property_;
+    QMetaObject::Connection clicked_;
+    bool live_ = false;
+    QCheckBox* locked_;
+    QLineEdit* id_;
+    QSlider* plane_;
+    QSpinBox* plane1_;
+    QDoubleSpinBox* height_;
+    QComboBox *town_, *street_, *street1_;
+    QLineEdit *house_, *house1_;
+    QPushButton* applyAddress_;
+    QSlider* alpha_;
+    QPushButton *penColor_, *brushColor_;
+    QComboBox *penStyle_, *penCaps_, *brushStyle_;
+    QDoubleSpinBox* width_;
+    QSlider* width1_;
+    QCheckBox* border_;
+    QWidget* textPage_;
+    QComboBox* fontName_;
+    QDoubleSpinBox* fontSize_;
+    QSpinBox* angle_;
+    QSlider* angle1_;
+    QLineEdit* text_;
+    QWidget* imagePage_;
+};
+
+} // namespace kalvor::mapui

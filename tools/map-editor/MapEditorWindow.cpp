@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "MapEditorWindow.h"
+
+#include "MapSaving.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace kalvor::mapedit {
+
+using namespace instruments;
+
+TMapEditorWindow::TMapEditorWindow(QWidget* parent)
+    : QMainWindow(parent), map_(new mapui::TDataMap(this)) {
+    setWindowTitle(QStringLiteral("Редактор карты"));
+    map_->setObjectName(QStringLiteral("DataMap"));
+    setCentralWidget(map_);
+    auto* dock = new QDockWidget(QStringLiteral("Свойства объекта"), this);
+    dock->setObjectName(QStringLiteral("dockProperty"));
+    frame_ = new mapui::TDataMapPropertyFrame(dock);
+    dock->setWidget(frame_);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    frame_->Link(map_);
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    saveAs_ = file->addAction(QStringLiteral("Сохранить как..."));
+    saveAs_->setEnabled(false);
+    connect(saveAs_, &QAction::triggered, this, [this] {
+        const QString name = AskSaveName();
+        if (!name.isEmpty()) SaveAs(name.toStdString());
+    });
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
+
+    auto* bar = addToolBar(QStringLiteral("Инструменты"));
+    bar->setObjectName(QStringLiteral("tlbInstruments"));
+    auto* group = new QActionGroup(this);
+    const std::pair<int, QString> tools[] = {
+        {iPick, QStringLiteral("Выделение объектов")},
+        {iDragMap, QStringLiteral("Перемещение карты")},
+        {iLinza, QStringLiteral("Масштабирование")},
+        {iMeasure, QStringLiteral("Измерение расстояний")},
+        {iGraphVertex, QStringLiteral("Узлы графа")},
+        {iGraphEdge, QStringLiteral("Ребра графа")},
+    };
+    for (const auto& [instrument, caption] : tools) {
+        QAction* a = bar->addAction(caption);
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tool = instrument] {
+            map_->Instruments().SetInstrument(static_cast<TInstrument>(tool));
+        });
+        tools_.emplace_back(instrument, a);
+    }
+    tools_.front().second->setChecked(true);
+    map_->Instruments().SetInstrument(iPick);
+
+    AskSaveName = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), QString(),
+                                            QStringLiteral("Карта (*.kdb);;Все файлы (*)"));
+    };
+    ShowError = [this](const QString& message) {
+        QMessageBox::warning(this, windowTitle(), message);
+    };
+    resize(1000, 700);
+}
+
+QAction* TMapEditorWindow::InstrumentAction(int instrument) const {
+    for (const auto& [i, a] : tools_)
+        if (i == instrument) return a;
+    return nullptr;
+}
+
+Status TMapEditorWindow::Open(const std::filesystem::path& file, std::uint8_t key) {
+    auto loaded = map_->MapView().LoadFile(file, key);
+    if (!loaded) return loaded.error();
+    opened_ = file;
+    key_ = key;
+    saveAs_->setEnabled(true);
+    setWindowTitle(QStringLiteral("Редактор карты: ") + QString::fromStdString(file.string()));
+    QStringList problems;
+    for (const auto& p : loaded->Problems)
+        problems << QString::fromStdString(p);
+    statusBar()->showMessage(problems.join(QStringLiteral("; ")));
+    frame_->Refresh();
+    map_->update();
+    return Ok{};
+}
+
+bool TMapEditorWindow::SaveAs(const std::filesystem::path& target) {
+    auto saved = SaveMapAs(map_->MapView().Map(), target, opened_, key_);
+    if (!saved)
+        ShowError(QString::fromStdString(saved.error().message));
+    else
+        statusBar()->showMessage(QStringLiteral("Сохранено: ") +
+                                 QString::fromStdString(target.string()));
+    return static_cast<bool>(saved);
+}
+
+} // namespace kalvor::mapedit
