@@ -29,6 +29,11 @@ void TAddressLocator::ClearSelection() {
     map_->stopBlinking();
 }
 
+void TAddressLocator::LightHouse(std::string_view street, std::string_view house, int object) {
+    map_->clearHouseLights();
+    map_->addHouseLight(street, house, object);
+}
+
 bool TAddressLocator::ShowStreet(std::string_view street) {
     if (Events.RemoveRouteHighlight) Events.RemoveRouteHighlight();
     auto& segments = gazetteer_.segments();
@@ -98,10 +103,7 @@ bool TAddressLocator::ShowHouse(std::string_view street, std::string_view house,
         if (const auto b = BalloonOf(found, a); !b.empty()) map_->showBalloon(b, found);
     }
     changed();
-    if (highlight) {
-        map_->clearHouseLights();
-        map_->addHouseLight(a.street, a.house, found);
-    }
+    if (highlight) LightHouse(a.street, a.house, found);
     return true;
 }
 

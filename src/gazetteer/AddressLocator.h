@@ -63,6 +63,8 @@ public:
     bool ShowArea(std::string_view area);
     // Hides the balloon, stops the blinking, selection kind "nothing" with empty texts.
     void ClearSelection();
+    // Replaces the house lights by one for the address on the object at `object`.
+    void LightHouse(std::string_view street, std::string_view house, int object);
 
     // The building's two addresses, the one on `street` (case ignored) first when it is the
     // second coded one; street names in the street list's spelling.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gazetteer/BuildingExtra.h"
 
+#include "mapengine/model/MapTypes.h"
 #include "platform/Cp1251.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void putShortString(std::vector<std::uint8_t>& r, std::size_t at, std::size_t ca
 } // namespace
 
 std::vector<std::uint8_t> TBuildingExtra::encode() const {
-    std::vector<std::uint8_t> r(51, 0);
+    std::vector<std::uint8_t> r(map::kExtraSize, 0);
     r[0] = 1;
     if (purpose != 0) putShortString(r, 2, 1, std::string_view(&purpose, 1));
     putShortString(r, 4, 30, description);

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The main window loading a generated edition: side files, map and the pass that ties them;
-// address links of cards centre their building; a rubric marks its buildings; a mark made of
-// the loaded map brings its view back.
+// address links of cards centre their building, which blinks with its balloon; a rubric marks its
+// buildings; a mark made of the loaded map brings its view back.
 #include "EditionFixture.h"
 #include "app/ui/MainWindow.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/DataBase.h"
 #include "directory/cards/CardLinks.h"
 #include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/ui/AddressSearch.h"
+#include "gazetteer/ui/MapHint.h"
 #include "mapengine/geometry/ShapeGeometry.h"
 #include "marks/MarksFile.h"
 #include "marks/Thumbnail.h"
 #include "marks/ui/MarksPage.h"
+#include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 
@@ -61,6 +64,16 @@ TEST_F(EditionStart, AnAddressLinkCentresItsBuildingAtTheFindScale) {
     EXPECT_NEAR(cx, (q[0].X + q[2].X) / 2, 1);
     EXPECT_NEAR(cy, (q[0].Y + q[2].Y) / 2, 1);
     EXPECT_EQ(view.View().Scale(), 60);
+
+    // It blinks with its balloon and carries a house light.
+    EXPECT_EQ(w.map()->Core().Highlighted(), std::vector<int>{building});
+    EXPECT_EQ(w.map()->Core().HouseLights().Count(), 1);
+    const gazetteerui::TMapHint* hint = w.addressSearch()->Hint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisibleTo(w.map()));
+    EXPECT_EQ(hint->Title(), QStringLiteral("Строение"));
+    EXPECT_TRUE(hint->Text().startsWith(cp1251::toQString(address.Street), Qt::CaseInsensitive));
+    EXPECT_EQ(w.addressSearch()->Locator().Selection().kind, gazetteer::SelectionKind::Building);
 }
 
 TEST_F(EditionStart, ARubricMarksItsBuildingsWithTheEditionsMarkerIcon) {

@@ -148,6 +148,8 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     rubric_ = new QLabel(this);
     rubric_->setObjectName(QStringLiteral("lbRubric"));
     status_ = new QLabel(this);
+    for (QLabel* l : {count_, rubric_, status_})
+        l->setTextFormat(Qt::PlainText); // they show directory and map texts
     addAddressSearch();
     statusBar()->addWidget(count_);
     statusBar()->addWidget(rubric_);

@@ -85,6 +85,9 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     nothingQuery_ = new QLabel(nothingFound_);
     nothingQuery_->setObjectName(QStringLiteral("lbQuery"));
     nothingQuery_->setWordWrap(true);
+    // Titles and queries carry directory and map texts: never markup.
+    for (QLabel* l : {title_, nothingText_, nothingQuery_})
+        l->setTextFormat(Qt::PlainText);
     auto* clear = new QPushButton(QStringLiteral("Очистить критерии поиска"), nothingFound_);
     clear->setObjectName(QStringLiteral("btnClearCriteria"));
     auto* nothingLayout = new QVBoxLayout(nothingFound_);

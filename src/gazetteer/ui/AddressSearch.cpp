@@ -58,7 +58,7 @@ TAddressSearch::TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionIn
       streets_(new TCityStreets(gazetteer.streetList(), window)), bar_(new TSelectionBar(window)) {
     locator_.BalloonContext = balloonContext(edition);
     locator_.BalloonContext.areas = &gazetteer.areaList();
-    locator_.Events.SelectionChanged = [this] { refreshSelection(); };
+    locator_.Events.SelectionChanged = [this] { RefreshSelection(); };
     locator_.Events.ShowMapTab = [this] {
         if (ShowMapTab) ShowMapTab();
     };
@@ -82,6 +82,10 @@ TAddressSearch::~TAddressSearch() {
     locator_.SetMap(*noMap_);
 }
 
+TMapHint* TAddressSearch::Hint() const {
+    return hint_;
+}
+
 QDockWidget* TAddressSearch::StreetsDock() const {
     return streets_->Dock();
 }
@@ -98,6 +102,13 @@ void TAddressSearch::AttachMap(citymapui::TtrCityMap* map) {
     };
     adapter_->OnHideBalloon = [this] { HideBalloon(); };
     locator_.SetMap(*adapter_);
+    connect(map, &QObject::destroyed, this, &TAddressSearch::detachMap);
+}
+
+// The map is going away: nothing is shown on it any more.
+void TAddressSearch::detachMap() {
+    locator_.SetMap(*noMap_);
+    adapter_.reset();
 }
 
 void TAddressSearch::AttachDirectory(directoryui::TDirectoryDesk* desk) {
@@ -139,11 +150,15 @@ void TAddressSearch::ShowHouse(const std::string& street, const std::string& hou
     locator_.ShowHouse(street, house, true, true);
 }
 
+void TAddressSearch::ShowBalloon(const gazetteer::TBalloon& balloon, int objectIndex) {
+    if (adapter_) adapter_->showBalloon(balloon, objectIndex);
+}
+
 void TAddressSearch::HideBalloon() {
     if (hint_) hint_->hide();
 }
 
-void TAddressSearch::refreshSelection() {
+void TAddressSearch::RefreshSelection() {
     bar_->Show(locator_.Selection());
 }
 

@@ -48,7 +48,7 @@ public:
     TCityStreets* Streets() const { return streets_; }
     QDockWidget* StreetsDock() const;
     TSelectionBar* SelectionBar() const { return bar_; }
-    TMapHint* Hint() const { return hint_; } // null until a map is attached
+    TMapHint* Hint() const; // null until a map is attached
     gazetteer::TAddressLocator& Locator() { return locator_; }
 
     // The loaded map: the locator shows on it, the balloon floats over it, and the page's
@@ -62,15 +62,19 @@ public:
     // balloon and gets a light.
     void ShowStreet(const std::string& street);
     void ShowHouse(const std::string& street, const std::string& house);
-    // Hides the balloon, if any.
+    // The balloon with its pointer at the object (a map click's building, street or area);
+    // hides the balloon, if any.
+    void ShowBalloon(const gazetteer::TBalloon& balloon, int objectIndex);
     void HideBalloon();
+    // Shows the locator's selection in the selection display (after a map click changed it).
+    void RefreshSelection();
 
     // The window's map tab is to be shown; the window's message box (UTF-8).
     std::function<void()> ShowMapTab;
     std::function<void(const QString& text)> ShowMessage;
 
 private:
-    void refreshSelection();
+    void detachMap();
     void searchStreet(const QByteArray& street);
 
     gazetteer::TGazetteer& gazetteer_;
@@ -81,7 +85,7 @@ private:
     TAddressPage* page_;
     TCityStreets* streets_;
     TSelectionBar* bar_;
-    TMapHint* hint_ = nullptr;
+    QPointer<TMapHint> hint_;
     QPointer<citymapui::TtrCityMap> map_;
     QPointer<directoryui::TDirectoryDesk> desk_;
 };

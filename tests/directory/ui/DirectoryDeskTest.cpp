@@ -145,8 +145,10 @@ TEST_F(Desk, NameBoxDropsWildcardCharactersAndNothingFoundShowsTheDescription) {
     EXPECT_EQ(cards().count(), 0);
     ASSERT_TRUE(desk->search().nothingFoundVisible());
     EXPECT_TRUE(desk->nothingFoundPanel()->isVisibleTo(desk->firmSheet()));
-    EXPECT_EQ(desk->nothingFoundPanel()->findChild<QLabel*>(QStringLiteral("lbQuery"))->text(),
+    auto* query = desk->nothingFoundPanel()->findChild<QLabel*>(QStringLiteral("lbQuery"));
+    EXPECT_EQ(query->text(),
               QStringLiteral("Вы искали организации, где в названии встречается \"Зебра\"."));
+    EXPECT_EQ(query->textFormat(), Qt::PlainText); // what was typed is never markup
 }
 
 TEST_F(Desk, TheNothingFoundPanelGivesWayToEveryListShownAfterIt) {
