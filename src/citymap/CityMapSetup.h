@@ -21,7 +21,8 @@ struct TMapSettings {
     bool ShowNumbers = true;   // "SHOW_NUMBERS"
     int DetailLevel = 4;       // "DETAIL_LEVEL" (1..8): ObjectView
     int ScrollSkip = 5;        // "SCROLL_SKIP" (1..8): wheel notches per zoom step
-    double MouseZoom = 1.2;    // "MOUSE_ZOOM": factor of one wheel step
+    double MouseZoom = 1.2;    // "MOUSE_ZOOM": factor of one wheel step in
+    double MouseZoomOut = 1.2; // "MOUSE_ZOOM" for a step out (its own fallback: 1.5)
     bool ScrollInvert = false; // "SCROLL_INVERT": wheel up zooms out
     double KeyboardZoom = 1.5; // "KEYBOARD_ZOOM": factor of one "+"/"−" step
     double MinScale = 1.86;    // the edition's zoom limits

@@ -2,7 +2,7 @@
 // The main window loading a generated edition: side files, map and the pass that ties them;
 // address links of cards centre their building, which blinks with its balloon; a rubric marks its
 // buildings; a mark made of the loaded map brings its view back.
-#include "TempDir.h"
+#include "EditionFixture.h"
 #include "app/ui/MainWindow.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/DataBase.h"
@@ -29,40 +29,7 @@
 using namespace kalvor;
 
 namespace {
-
-// A tiny edition written by the generator, and the globals of a program started on it.
-class EditionStart : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string command = std::string(MAKE_EDITION) + " --preset tiny --out '" +
-                                    dir.path().string() + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        g.edition = &editionInfo();
-        g.folders.program = dir.path();
-        g.folders.dataSet = dir / std::string(editionInfo().dataSetFolderName);
-        g.folders.database = g.folders.dataSet / "Database";
-        g.folders.programData = dir / "Data";
-        g.folders.settings = dir / "settings";
-        std::filesystem::create_directories(g.folders.settings);
-        putDefaults(g.config);
-    }
-
-    // The main window with its map and the edition's directory; null when either failed.
-    std::unique_ptr<TfrmMain> windowWithDirectory() {
-        if (!db.open(resolveNoCase(g.folders.dataSet, "City.kmap"), g.folders.settings))
-            return nullptr;
-        auto w = std::make_unique<TfrmMain>(g, box);
-        w->loadSettings();
-        if (!w->loadMap().isEmpty()) return nullptr;
-        w->attachDirectory(db);
-        return w;
-    }
-
-    test::TempDir dir;
-    Globals g;
-    SecretBox box{dir / "key"};
-    directory::TDataBase db; // outlives the windows
-};
+using test::EditionStart;
 
 TEST_F(EditionStart, MainWindowLoadsTheGazetteerAndTheMapOfAnEdition) {
     TfrmMain w(g, box);

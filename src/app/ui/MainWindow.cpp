@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "MainMenu.h"
 #include "MapPictureCommands.h"
 #include "MapTools.h"
+#include "ToolBarLines.h"
+#include "WindowTray.h"
 
 #include "app/LayoutStore.h"
 #include "citymap/ui/CityMap.h"
@@ -28,12 +31,15 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <map>
 
 namespace kalvor {
 namespace {
@@ -150,6 +156,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     statusBar()->addWidget(status_, 1);
     buildCommands();
     wireHelpPages();
+    buildMainMenu();
     qApp->installEventFilter(this);
 }
 
@@ -293,6 +300,7 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     if (!problems.isEmpty()) showStatus(problems.join(QStringLiteral("; ")));
     attachUniSearch();
     attachBanners(db);
+    wireMapClicks();
 }
 
 void TfrmMain::attachUniSearch() {
@@ -351,6 +359,7 @@ QString TfrmMain::loadMap() {
     s.ScrollSkip = settings_.scrollSkip;
     s.ScrollInvert = settings_.scrollInvert;
     s.MouseZoom = mouseZoomFactor(g_.config, true);
+    s.MouseZoomOut = mouseZoomFactor(g_.config, false);
     s.KeyboardZoom = keyboardZoomFactor(g_.config);
     s.MinScale = g_.edition->minScale;
     s.MaxScale = g_.edition->maxScale;
@@ -371,6 +380,7 @@ QString TfrmMain::loadMap() {
     mainPages_->insertTab(0, map_, u8(g_.edition->mapTabTitle));
     mainPages_->setCurrentIndex(0);
     mapTools_->attach(map_);
+    wireMapClicks();
     address_->AttachMap(map_);
     return problems.join(QStringLiteral("; "));
 }
@@ -422,7 +432,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QList<QWidget*> TfrmMain::bars() const {
-    return {tlbMain_, tlbMap_, tlbSpecialMap_, tlbGPS_, dockRubrics_, dockInfo_};
+    return {menu_->bar(), tlbMain_, tlbMap_, tlbSpecialMap_, tlbGPS_, dockRubrics_, dockInfo_};
 }
 
 void TfrmMain::loadSettings() {
@@ -433,10 +443,11 @@ void TfrmMain::loadSettings() {
     tlbGPS_->setVisible(g_.edition->gpsSwitch != 0 && tlbGPS_->isVisibleTo(this));
     tlbSpecialMap_->setVisible(true);
     addOnlineCommands();
+    createTray();
 }
 
 // The update window with its background check, the organisation form and the mail
-// shortcuts. Until the main menu exists they sit on the main tool bar.
+// shortcuts, on the main tool bar and in the main menu.
 void TfrmMain::addOnlineCommands() {
     if (online_) return;
     online_ = new onlineui::TOnlineCommands(*this, g_, settings_, gazetteer_, this);
@@ -451,18 +462,23 @@ void TfrmMain::addOnlineCommands() {
     feedback->setMenu(menu);
     tlbMain_->addWidget(feedback);
     tlbMain_->addAction(online_->updateAction());
+    addOnlineMenu();
     online_->startBackgroundCheck();
 }
 
 void TfrmMain::applyLayout() {
     auto store = LayoutStore::load(g_.folders.settingsFile("layout.ini"), kLayoutPrefix);
     if (!store) return;
+    // Tool bars go back into their docks line by line (from the window edge), each line in
+    // the order of the bars' offsets along it.
+    std::map<Qt::ToolBarArea, std::map<int, std::multimap<int, QToolBar*>>> lines;
     for (QWidget* w : bars()) {
         auto it = store->bars.find(w->objectName().toStdString());
         if (it == store->bars.end()) continue;
         const BarPlacement& b = it->second;
         if (auto* bar = qobject_cast<QToolBar*>(w)) {
-            if (!b.dockedTo.empty()) addToolBar(toolBarSide(b.dockedTo), bar);
+            if (!b.dockedTo.empty())
+                lines[toolBarSide(b.dockedTo)][b.dockRow].emplace(b.dockPos, bar);
         } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
             if (!b.dockedTo.empty()) addDockWidget(dockSide(b.dockedTo), dock);
             dock->setFloating(b.dockedTo.empty());
@@ -470,23 +486,34 @@ void TfrmMain::applyLayout() {
         }
         w->setVisible(b.visible);
     }
+    for (const auto& [area, rows] : lines) {
+        ToolBarLineList list;
+        for (const auto& [row, line] : rows) {
+            list.emplace_back();
+            for (const auto& [pos, bar] : line)
+                list.back().push_back(bar);
+        }
+        setToolBarLines(*this, area, list);
+    }
+    if (menu_) menu_->mainBarMoved();
 }
 
 Status TfrmMain::captureLayout() {
     LayoutStore store;
-    int row = 0;
+    layout()->activate(); // the bars' lines are read from where they stand
     for (QWidget* w : bars()) {
         BarPlacement b;
         b.visible = w->isVisibleTo(this);
+        b.dockPos = w->x();
         if (auto* bar = qobject_cast<QToolBar*>(w)) {
             b.dockedTo = bar->isFloating() ? "" : sideName(toolBarArea(bar));
             b.lastDock = sideName(toolBarArea(bar));
+            b.dockRow = std::max(0, toolBarLine(*this, bar));
+            b.dockPos = toolBarPosition(*this, bar);
         } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
             b.dockedTo = dock->isFloating() ? "" : sideName(dockWidgetArea(dock));
             b.lastDock = sideName(dockWidgetArea(dock));
         }
-        b.dockRow = row++;
-        b.dockPos = w->x();
         b.floatLeft = w->x();
         b.floatTop = w->y();
         store.bars[w->objectName().toStdString()] = b;
@@ -496,6 +523,8 @@ Status TfrmMain::captureLayout() {
 
 QStringList TfrmMain::saveSettings() {
     QStringList problems;
+    captureView();
+    if (tray_) settings_.trayIcon = tray_->Enabled;
     auto problem = writeEndSettings(g_.config, settings_, secrets_);
     if (!problem.empty()) problems << QString::fromStdString(problem);
     auto saved = g_.config.save(g_.folders.settingsFile("config.ini"));

@@ -8,6 +8,7 @@
 #include "app/MainSettings.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/Gazetteer.h"
+#include "gazetteer/Selection.h"
 #include "unisearch/ui/UniSearchTarget.h"
 
 #include <QMainWindow>
@@ -23,7 +24,10 @@ class QToolButton;
 namespace kalvor {
 
 class SecretBox;
+class TMainMenu;
+class TMapClicks;
 class TMapTools;
+class TWindowTray;
 class TMapPictureCommands;
 namespace directory {
 class TDataBase;
@@ -96,11 +100,18 @@ public:
     // The banner places and the map logos (MainWindowBanners.cpp; null before
     // attachDirectory).
     bannersui::TBannerPlaces* banners() const { return banners_; }
+    // The main menu bar, clicks on the map, the tray (MainWindowMap.cpp).
+    TMainMenu* mainMenu() const { return menu_; }
+    TMapClicks* mapClicks() const { return mapClicks_; }
+    TWindowTray* tray() const { return tray_; }
+    const gazetteer::TSelection& selection() const;
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -114,6 +125,12 @@ private:
     void addOnlineCommands();
     void wireHelpPages();
     void attachBanners(directory::TDataBase& db);
+    void buildMainMenu();
+    void addOnlineMenu();
+    void wireMapClicks();
+    void restoreSavedView();
+    void captureView();
+    void createTray();
     void addAddressSearch();
 
     // Card links that leave the directory.
@@ -159,6 +176,12 @@ private:
     QMenu* removeFavourites_ = nullptr;
     onlineui::TOnlineCommands* online_ = nullptr;
     bannersui::TBannerPlaces* banners_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    TMapClicks* mapClicks_ = nullptr;
+    TWindowTray* tray_ = nullptr;
+    QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
+    QAction* actLogos_ = nullptr;   // "Логотипы на карте"
+    bool viewRestored_ = false;
     bool saved_ = false;
 };
 

@@ -75,7 +75,7 @@ TMapTools::TMapTools(QToolBar* bar, QWidget* window)
         });
     }
     action(iPick)->setChecked(true);
-    auto* miniMap = new QAction(QStringLiteral("Мини-карта"), this);
+    auto* miniMap = miniMap_ = new QAction(QStringLiteral("Мини-карта"), this);
     miniMap->setObjectName(QStringLiteral("actMiniMap"));
     miniMap->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(miniMap, &QAction::triggered, this, &TMapTools::toggleMiniMap);
@@ -168,6 +168,20 @@ void TMapTools::toggleMiniMap() {
         if (map_) map_->SetSmallView(preview_);
     }
     form_->setVisible(!form_->isVisible());
+}
+
+void TMapTools::setMapShown(bool shown) {
+    if (shown == mapShown_) return;
+    mapShown_ = shown;
+    for (QAction* a : group_->actions())
+        a->setEnabled(shown && map_ != nullptr);
+    miniMap_->setEnabled(shown);
+    if (!shown) {
+        miniMapWasShown_ = form_ && form_->isVisible();
+        if (form_) form_->hide();
+    } else if (miniMapWasShown_ && form_) {
+        form_->show();
+    }
 }
 
 void TMapTools::refresh() {

@@ -41,6 +41,9 @@ public:
     QWidget* miniMapForm() const { return form_; }
     // The map and the mini-map drawn anew.
     void refresh();
+    // The map tab left (false) or came back (true): the tool buttons and the mini-map command
+    // are disabled meanwhile and the mini-map hidden, shown again when it was.
+    void setMapShown(bool shown);
     QAction* action(int instrument) const;
 
 protected:
@@ -55,6 +58,9 @@ private:
     QPointer<mapui::TDataMap> map_;
     QPointer<QWidget> form_;
     mapui::TSmallPreView* preview_ = nullptr;
+    QAction* miniMap_ = nullptr;
+    bool miniMapWasShown_ = false;
+    bool mapShown_ = true;
     int heldKey_ = 0; // Qt::Key_Control or Qt::Key_Shift while its tool is held
 };
 

@@ -31,9 +31,33 @@ TtrCityMap::TtrCityMap(QWidget* parent)
     core_.OnTimerInterval = [this](int ms) { SetTimerInterval(ms); };
     core_.OnTurned = [this] { RemakeSmallView(); }; // the mini-map shows the turned city
     MapView().Editor().Messages = messages_.get();
+    connect(this, &mapui::TDataMap::ScaleChanged, this, [this] { look_.ScaleChanged(); });
+    setFocusPolicy(Qt::WheelFocus); // a wheel turn over the map gives it the focus
     // The program never shows or edits the graph overlay.
     Graph().VisibleVertex = false;
     Graph().VisibleEdge = false;
+}
+
+void TtrCityMap::paintEvent(QPaintEvent* event) {
+    mapui::TDataMap::paintEvent(event);
+    visible_ = MapView().View().ViewRect();
+}
+
+void TtrCityMap::resizeEvent(QResizeEvent* event) {
+    mapui::TDataMap::resizeEvent(event);
+    if (visible_.Right <= visible_.Left || visible_.Bottom <= visible_.Top) return;
+    render::TMapRenderer& r = MapView().Renderer();
+    r.SuspendDrawing();
+    MapView().View().ZoomToRect(static_cast<float>(visible_.Left), static_cast<float>(visible_.Top),
+                                static_cast<float>(visible_.Right),
+                                static_cast<float>(visible_.Bottom));
+    r.ResumeDrawing();
+}
+
+void TtrCityMap::Turn(int direction) {
+    const double degrees = direction == 0 ? core_.Angle() : 45.0 * direction;
+    if (degrees != 0) core_.TurnMap(degrees);
+    update();
 }
 
 TtrCityMap::~TtrCityMap() {
@@ -48,10 +72,13 @@ void TtrCityMap::applyZoomSettings(const citymap::TMapSettings& s) {
     mapui::TWheelZoom& z = Zoom();
     z.Skip = std::clamp(s.ScrollSkip, 1, 8);
     z.Factor = s.MouseZoom;
+    z.FactorOut = s.MouseZoomOut;
     z.Invert = s.ScrollInvert;
     z.KeyFactor = s.KeyboardZoom;
     z.MinScale = s.MinScale;
     z.MaxScale = s.MaxScale;
+    look_.MinScale = s.MinScale;
+    look_.MaxScale = s.MaxScale;
 }
 
 void TtrCityMap::ApplySettings(const citymap::TMapSettings& settings) {

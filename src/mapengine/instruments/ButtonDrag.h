@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // TButtonDrag: the pick tool that also moves the map. A left press (the left button alone)
-// in the pick tool takes the drag tool for as long as the button is held; the map starts to
-// move only once the pointer has gone more than 3 pixels sideways or at least 4 pixels up or
-// down from the press. A release before that gives the pick tool back and picks at the
-// release point, as a click.
+// in the pick tool, or a right press in the pick or note tool, takes the drag tool for as
+// long as the button is held; the map starts to move only once the pointer has gone more
+// than 3 pixels sideways or at least 4 pixels up or down from the press. A release before
+// that gives the tool back and picks at the release point, as a click. Leaving the map
+// during a right-button drag gives the tool back.
 //
 // The host calls it around TMapInstruments: BeforePress, then the instruments' Press; Move
 // decides whether the move reaches the instruments; the instruments' Release, then
@@ -28,13 +29,20 @@ public:
     // Gives the tool back; a drag that never began picks at `device`. True when it picked.
     bool AfterRelease(QPoint device, TMouseButton button, TShiftState shift);
 
+    // The pointer left the map: a right-button drag ends there (the tool comes back).
+    void Leave();
+
     bool Active() const { return active_; }
     bool Began() const { return began_; }
+    // The button of the last press on the map (any tool), mbOther before the first.
+    TMouseButton LastPress() const { return lastPress_; }
 
 private:
     TMapInstruments& instruments_;
     bool active_ = false;
     bool began_ = false;
+    TMouseButton button_ = mbLeft;
+    TMouseButton lastPress_ = mbOther;
     QPoint press_;
 };
 

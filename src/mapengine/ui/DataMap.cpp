@@ -288,6 +288,11 @@ void TDataMap::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
 }
 
+void TDataMap::leaveEvent(QEvent* event) {
+    buttonDrag_.Leave();
+    QWidget::leaveEvent(event);
+}
+
 void TDataMap::focusOutEvent(QFocusEvent* event) {
     heldKeys_ = 0;
     keyScroll_.stop();
@@ -310,6 +315,7 @@ void TDataMap::scrollTick() {
         map::ScrollDirectionOf(heldKeys_ & 1, heldKeys_ & 4, heldKeys_ & 2, heldKeys_ & 8);
     if (!dir) return;
     if (view_.Renderer().ScrollByPixels(*dir, step, step)) update();
+    keepInsideMap(); // after every tick, not only when the keys are released
 }
 
 void TDataMap::scrollWhole(map::TScrollDirection direction) {
@@ -346,6 +352,7 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     const instruments::TMouseButton button = buttonOf(event->button());
+    Q_EMIT MapPressed();
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.Press(pos, button, shiftOf(event));
     graphEditing_.Press(tools_.Instrument(), pos, button, shiftOf(event));

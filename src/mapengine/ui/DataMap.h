@@ -3,11 +3,12 @@
 // TDataMap: the map control's window. It shows the back buffer of its TMapView with the
 // instruments' overlays, and turns input into view changes: the wheel zooms about the
 // pointer (TWheelZoom rules), "+"/"−" zoom about the centre, the arrow keys and the keypad
-// scroll in 50 ms steps, Page Up/Down (with Ctrl: left/right) scroll by a whole view. The
-// mouse goes to the instruments (TMapInstruments: measure, pick, lens, drag, regions, edge
-// scrolling and autoscroll), paced by a window timer; in the pick tool a left drag moves the
-// map and a click picks (TButtonDrag), reported by MapClicked. The blink timer (750 ms)
-// alternates highlighted objects. A mini-map (TSmallPreView) can be bound to it.
+// scroll in 50 ms steps (the view kept inside the map's extent after each), Page Up/Down (with
+// Ctrl: left/right) scroll by a whole view. The mouse goes to the instruments (TMapInstruments:
+// measure, pick, lens, drag, regions, edge scrolling and autoscroll), paced by a window timer; in
+// the pick tool a left drag moves the map, as does a right drag in the pick or note tool, and a
+// click picks (TButtonDrag), reported by MapClicked. The blink timer (750 ms) alternates
+// highlighted objects. A mini-map (TSmallPreView) can be bound to it.
 //
 // The widget owns its TMapView, the lookup over it and the instruments; everything about the
 // map is reached through MapView(), Lookup() and Instruments().
@@ -93,6 +94,8 @@ Q_SIGNALS:
     void ScaleChanged(double scale);
     // A click of the pick tool, in widget pixels; Lookup().Candidates() holds what it hit.
     void MapClicked(QPoint position);
+    // Any button went down on the map (before the instruments see it).
+    void MapPressed();
 
 protected:
     // The blink timer's tick: alternates the highlighted objects' colours.
@@ -106,6 +109,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -28,7 +28,7 @@ std::optional<double> TWheelZoom::WheelStep(double scale, int direction) const {
         return std::min(scale * f, MaxScale);
     }
     if (std::nearbyint(scale) <= MinScale || scale <= MinScale) return std::nullopt;
-    const double f = usableFactor(Factor) ? Factor : 1.5;
+    const double f = usableFactor(FactorOut) ? FactorOut : 1.5;
     return std::max(scale / f, MinScale);
 }
 

@@ -14,7 +14,8 @@ class TWheelZoom {
 public:
     bool Invert = false;    // "SCROLL_INVERT": wheel up zooms out
     int Skip = 5;           // "SCROLL_SKIP": notches per step (at least 1)
-    double Factor = 1.2;    // "MOUSE_ZOOM": scale multiplied or divided per step
+    double Factor = 1.2;    // "MOUSE_ZOOM": scale multiplied per step in
+    double FactorOut = 1.2; // "MOUSE_ZOOM": scale divided per step out (1.5 when unparsable)
     double KeyFactor = 1.5; // "KEYBOARD_ZOOM"
     double MinScale = 1.86; // the edition's zoom limits
     double MaxScale = 400;
