@@ -10,6 +10,8 @@
 #include "MapTools.h"
 #include "WindowTray.h"
 
+#include "banners/BannerLogos.h"
+#include "banners/ui/BannerPlaces.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/ui/AddressSearch.h"
@@ -105,6 +107,8 @@ void TfrmMain::buildMainMenu() {
     auto* close = menu_->menu(M::File)->addAction(QStringLiteral("Закрыть"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 
+    menu_->addPictureActions(mapPicture_->actions());
+
     // Article tabs take the map tools and the mini-map away until the map tab returns.
     connect(mainPages_, &QTabWidget::currentChanged, this,
             [this](int index) { mapTools_->setMapShown(index == 0); });
@@ -151,6 +155,17 @@ void TfrmMain::wireMapClicks() {
     citymap::TRubricMarkers& markers = map_->Core().Markers();
     markers.OnHighlightChanged = [this](bool on) { actMarkers_->setChecked(on); };
     markers.OnBannersShownChanged = [this](bool shown) { actLogos_->setChecked(shown); };
+    // Logos are the banner places' records, found by their map object.
+    auto logoOf = [this](std::int32_t objectId) -> std::optional<citymap::TLogoInfo> {
+        const banners::TBannerLogos* logos = banners_ ? banners_->logos() : nullptr;
+        const banners::TLogoRecord* r =
+            logos ? logos->FindByObjectId(static_cast<std::uint32_t>(objectId)) : nullptr;
+        if (!r) return std::nullopt;
+        return citymap::TLogoInfo{r->Organisation, r->Address, r->WithOrganisation, r->Rubrics,
+                                  r->MinScale};
+    };
+    mapClicks_->Click().LogoOf = logoOf;
+    look.LogoOf = logoOf;
 }
 
 // The view saved at the end of the last run comes back at the first showing; a scale outside

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "MapClicks.h"
 
+#include "banners/BannerClick.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/CriteriaPanel.h"
 #include "directory/ui/CriteriaBar.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "platform/Cp1251Qt.h"
-#include "platform/ShellOpen.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -44,17 +44,10 @@ TMapClicks::TMapClicks(citymapui::TtrCityMap& map, gazetteer::TGazetteer& gazett
     click_.ShowOrganisationPage = [infoPages] {
         if (infoPages) infoPages->setCurrentIndex(0);
     };
+    // Only web and mail addresses: a logo never opens a local file or a program.
     click_.OpenAddress = [this](const std::string& address) {
-        QString text = cp1251::toQString(address);
-        if (text.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-            text.prepend(QStringLiteral("http://"));
-        const QUrl url(text);
-        const QString scheme = url.scheme().toLower();
-        // Only web and mail addresses: a logo never opens a local file or a program.
-        const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https") ||
-                         scheme == QStringLiteral("mailto");
-        if ((!web || !shellOpen(url)) && ShowStatus)
-            ShowStatus(QStringLiteral("Адрес не открыт: ") + text);
+        const QString note = banners::openBannerAddress(cp1251::toQString(address));
+        if (!note.isEmpty() && ShowStatus) ShowStatus(note);
     };
     click_.SelectionChanged = [this] {
         if (SelectionChanged) SelectionChanged();
