@@ -31,8 +31,8 @@ using namespace std::chrono_literals;
 
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 
-using test::waitUntil;
-using Pty = test::PseudoTerminal;
+using ::kalvor::test::waitUntil;
+using Pty = ::kalvor::test::PseudoTerminal;
 
 class ComPortTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
+#include "gps/ui/GpsCommands.h"
 #include "marks/ui/MarksPage.h"
 #include "online/MailLinks.h"
 #include "online/ui/MainPages.h"
@@ -96,6 +97,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbMap_ = makeBar("tlbMap", QStringLiteral("Карта"));
     tlbSpecialMap_ = makeBar("tlbSpecialMap", QStringLiteral("Инструменты карты"));
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
+    gps_ = new gpsui::TGpsCommands(*this, tlbGPS_, g_, [this] { return map_; });
     mapTools_ = new TMapTools(tlbMap_, this);
     mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
     mapPicture_ = new TMapPictureCommands(
@@ -437,6 +439,7 @@ void TfrmMain::addOnlineCommands() {
     feedback->setMenu(menu);
     tlbMain_->addWidget(feedback);
     tlbMain_->addAction(online_->updateAction());
+    tlbMain_->addActions(gps_->extensionActions()); // btnGPSModule until the menu exists
     online_->startBackgroundCheck();
 }
 

@@ -44,6 +44,9 @@ class TMarksPage;
 namespace bannersui {
 class TBannerPlaces;
 }
+namespace gpsui {
+class TGpsCommands;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -91,6 +94,7 @@ public:
     // The banner places and the map logos (MainWindowBanners.cpp; null before
     // attachDirectory).
     bannersui::TBannerPlaces* banners() const { return banners_; }
+    gpsui::TGpsCommands* gps() const { return gps_; }
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
@@ -152,6 +156,7 @@ private:
     QMenu* removeFavourites_ = nullptr;
     onlineui::TOnlineCommands* online_ = nullptr;
     bannersui::TBannerPlaces* banners_ = nullptr;
+    gpsui::TGpsCommands* gps_ = nullptr; // the GPS status bar and the module
     bool saved_ = false;
 };
 

@@ -137,6 +137,10 @@ void TGpsCommands::buildBar() {
     bar_->addWidget(menuButton);
 }
 
+TfrmModuleGPS* TGpsCommands::window() const {
+    return window_;
+}
+
 QList<QAction*> TGpsCommands::extensionActions() const {
     return {mModuleGPS_};
 }

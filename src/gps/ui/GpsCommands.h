@@ -48,7 +48,7 @@ public:
     QAction* moduleAction() const { return mModuleGPS_; }
 
     gps::TGpsModule* module() const { return module_.get(); }
-    TfrmModuleGPS* window() const { return window_; }
+    TfrmModuleGPS* window() const;
     QToolButton* powerButton() const { return mGPSPower_; }
     QLabel* latitudeLabel() const { return lbLatitude_; }
     QLabel* longitudeLabel() const { return lbLongitude_; }
