@@ -109,11 +109,12 @@ Status TGpsModule::Start(const std::filesystem::path& settingsFile) {
 
 void TGpsModule::RefreshPorts() {
     ports_.clear();
-    std::vector<std::string> candidates =
-        probe_.Available ? probe_.Available() : std::vector<std::string>{};
-    for (const std::string& extra : splitPaths(settings_.get(kExtraPorts).toText()))
-        if (std::find(candidates.begin(), candidates.end(), extra) == candidates.end())
-            candidates.push_back(extra);
+    // The paths the user named come first: they are the receiver meant.
+    std::vector<std::string> candidates = splitPaths(settings_.get(kExtraPorts).toText());
+    if (probe_.Available)
+        for (const std::string& path : probe_.Available())
+            if (std::find(candidates.begin(), candidates.end(), path) == candidates.end())
+                candidates.push_back(path);
     for (const std::string& path : candidates)
         if (path == nmea_.ComPort() && nmea_.Active()) // ours: open, so not openable
             ports_.push_back(path);

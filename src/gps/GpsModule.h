@@ -5,9 +5,9 @@
 // indicator state of the main window's power button and the texts of the GPS status bar, and
 // places the position marker on the city map at every fix.
 //
-// Ports are device paths: the serial devices present that can be opened, then the paths of
-// "GPS.ExtraPorts" (";" between them; for a pseudo-terminal standing in for a receiver) that
-// can be opened; the placeholder "< не найдено >" when there is none.
+// Ports are device paths: those of "GPS.ExtraPorts" (";" between them; for a pseudo-terminal
+// standing in for a receiver), then the serial devices present, each listed when it can be
+// opened (or is the module's open port); the placeholder "< не найдено >" when there is none.
 //
 // Only sentences parsed with nrSuccess act: a GGA (of any talker: the name's last three
 // letters) shows the position and places the marker; an RMC shows the speed. A receiver

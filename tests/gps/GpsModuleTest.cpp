@@ -157,12 +157,12 @@ TEST(GpsModulePorts, NoPortGivesThePlaceholderAndNoSwitchingOn) {
     EXPECT_EQ(*power, TGpsModule::TPowerResult::ShowWindow);
 }
 
-TEST(GpsModulePorts, ExtraPortsJoinTheListWhenTheyOpen) {
+TEST(GpsModulePorts, ExtraPortsLeadTheListWhenTheyOpen) {
     Module m({43, 0, 0}, {"/dev/ttyS0"});
     m.refused = "/dev/gone";
     m.module->Settings().set("GPS.ExtraPorts", ConfigValue::text(" /dev/pts/7 ;/dev/gone;"));
     m.module->RefreshPorts();
-    EXPECT_EQ(m.module->Ports(), (std::vector<std::string>{"/dev/ttyS0", "/dev/pts/7"}));
+    EXPECT_EQ(m.module->Ports(), (std::vector<std::string>{"/dev/pts/7", "/dev/ttyS0"}));
 }
 
 TEST(GpsModulePorts, APortThatLeftTheListGivesThePlaceholderAndSwitchesOff) {

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <numbers>
 
 namespace kalvor::edition {
@@ -26,6 +25,10 @@ Key key(Point p) {
     return {std::lround(p.x * 10), std::lround(p.y * 10)};
 }
 
+double length(Point a, Point b) {
+    return std::hypot(double(b.x - a.x), double(b.y - a.y));
+}
+
 // A street's line: its segments joined in the street's direction.
 std::vector<Point> streetLine(const Street& s) {
     std::vector<Point> line;
@@ -35,23 +38,31 @@ std::vector<Point> streetLine(const Street& s) {
     return line;
 }
 
-double length(Point a, Point b) {
-    return std::hypot(double(b.x - a.x), double(b.y - a.y));
+// Streets other than `street` with a vertex within 3 m of `p`, with that vertex's position.
+std::vector<std::pair<int, std::size_t>> crossings(const std::vector<std::vector<Point>>& lines,
+                                                   int street, Point p) {
+    std::vector<std::pair<int, std::size_t>> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (int(i) == street) continue;
+        for (std::size_t k = 0; k < lines[i].size(); ++k)
+            if (length(lines[i][k], p) < 3) {
+                out.push_back({int(i), k});
+                break;
+            }
+    }
+    return out;
 }
 
-// The drive's points: along the longest street, turning at a crossing into the longer way of
-// the crossing street, kStreets times.
+// The drive's points: along the longest street that is not a ring, turning at a crossing
+// into the longer way of the crossing street, kStreets times.
 std::vector<Point> drivePath(const City& city) {
     std::vector<std::vector<Point>> lines;
-    std::map<Key, std::vector<int>> at; // vertex -> streets through it
-    for (const Street& s : city.streets) {
+    for (const Street& s : city.streets)
         lines.push_back(streetLine(s));
-        for (const Point& p : lines.back())
-            at[key(p)].push_back(int(lines.size()) - 1);
-    }
     int street = -1;
     double best = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() < 2 || length(lines[i].front(), lines[i].back()) < 100) continue;
         double l = 0;
         for (std::size_t k = 1; k < lines[i].size(); ++k)
             l += length(lines[i][k - 1], lines[i][k]);
@@ -63,31 +74,30 @@ std::vector<Point> drivePath(const City& city) {
     std::size_t from = 0;
     for (int leg = 0; leg < kStreets; ++leg) {
         double driven = 0;
-        std::size_t k = from;
-        path.push_back(line[k]);
+        path.push_back(line[from]);
         int turnStreet = -1;
-        for (; k + 1 < line.size(); ++k) {
+        std::size_t turnAt = 0;
+        for (std::size_t k = from; k + 1 < line.size(); ++k) {
             driven += length(line[k], line[k + 1]);
             path.push_back(line[k + 1]);
-            if (driven < kLegMetres || leg + 1 == kStreets) continue;
-            for (int other : at[key(line[k + 1])])
-                if (other != street) turnStreet = other;
+            if (leg + 1 == kStreets) { // the last street: a little further, then stop
+                if (driven >= 2 * kLegMetres) break;
+                continue;
+            }
+            if (driven < kLegMetres) continue;
+            for (auto [other, at] : crossings(lines, street, line[k + 1]))
+                if (lines[std::size_t(other)].size() >= 2) turnStreet = other, turnAt = at;
             if (turnStreet >= 0) break;
         }
         if (turnStreet < 0) break;
         // Into the crossing street, the way that has more of it ahead.
-        const Point turn = path.back();
-        std::vector<Point> next = lines[std::size_t(turnStreet)];
-        std::size_t j = 0;
-        while (j < next.size() && key(next[j]) != key(turn))
-            ++j;
-        if (j >= next.size()) break;
-        if (j < next.size() / 2) {
+        const std::vector<Point>& next = lines[std::size_t(turnStreet)];
+        if (turnAt < next.size() / 2) {
             line = next;
-            from = j;
+            from = turnAt;
         } else {
             line.assign(next.rbegin(), next.rend());
-            from = next.size() - 1 - j;
+            from = next.size() - 1 - turnAt;
         }
         street = turnStreet;
         path.pop_back(); // the crossing starts the next leg

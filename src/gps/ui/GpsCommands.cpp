@@ -73,6 +73,7 @@ TGpsCommands::TGpsCommands(QMainWindow& main, QToolBar* bar, Globals& globals, M
         citymapui::TtrCityMap* m = map_ ? map_() : nullptr;
         return m ? &m->Core() : nullptr;
     };
+    main_.addToolBar(Qt::BottomToolBarArea, bar_); // a status bar (layout.ini may move it)
     buildBar();
     window_ = new TfrmModuleGPS(*module_, &main_);
     module_->OnChanged = [this] { showState(); };
