@@ -40,7 +40,8 @@ struct EditionInfo {
     std::string_view buildingPrefix; // before a building's secondary number in map hints
     float gpsOffsetX;                // subtracted from GPS coordinates
     float gpsOffsetY;
-    float minScale; // zoom limits of the main window's zoom commands
+    std::int32_t utmZone; // UTM zone of GPS positions (1..60; 0: chosen by the first fix)
+    float minScale;       // zoom limits of the main window's zoom commands
     float maxScale;
     float addressScale;         // minimum scale for address labels (overridden by 65)
     std::string_view usageNote; // stamped on saved and copied map pictures

@@ -7,6 +7,7 @@
 #include "gps/TermiosSpeed.h"
 
 #include "NmeaText.h"
+#include "gps/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,47 +31,8 @@ using namespace std::chrono_literals;
 
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 
-// Runs the event loop until `done` holds or `timeout` passes; false on time-out.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-struct Pty {
-    int master = -1;
-    int slave = -1; // kept open so that the terminal's settings can be read back
-    std::string path;
-
-    Pty() {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
-        path = name;
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    ~Pty() {
-        if (master >= 0) ::close(master);
-        if (slave >= 0) ::close(slave);
-    }
-    // Writes everything, letting the event loop read while the terminal's buffer is full.
-    bool send(const std::string& bytes) const {
-        std::size_t done = 0;
-        return waitUntil([&] {
-            const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-            return done == bytes.size();
-        });
-    }
-    void hangUp() {
-        ::close(master);
-        master = -1;
-    }
-};
+using ::kalvor::test::waitUntil;
+using Pty = ::kalvor::test::PseudoTerminal;
 
 class ComPortTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // kalvor-cli nmea FILE [--check-crc] [--json]: feeds a receiver log through the NMEA parser and
 // prints every event and the final receiver state. Lines starting with "#" are comments.
 #include "CommandRegistry.h"
+#include "NmeaReplay.h"
 
 #include "gps/NMEAManager.h"
 
@@ -203,11 +204,13 @@ void printJson(const std::string& file, bool checkCrc, const Run& run, const Tkv
 }
 
 int runNmea(const std::vector<std::string>& args) {
-    const auto files = positional(args, {});
+    const auto files = positional(args, {"--speed"});
     if (files.size() != 1) {
-        std::fprintf(stderr, "Usage: kalvor-cli nmea FILE [--check-crc] [--json]\n");
+        std::fprintf(stderr, "Usage: kalvor-cli nmea FILE [--check-crc] [--json]\n"
+                             "       kalvor-cli nmea --replay FILE [--speed F]\n");
         return 2;
     }
+    if (hasFlag(args, "--replay")) return runNmeaReplay(files[0], args);
     std::error_code ec;
     std::ifstream in(files[0], std::ios::binary);
     if (!in || std::filesystem::is_directory(files[0], ec)) {
@@ -232,7 +235,9 @@ int runNmea(const std::vector<std::string>& args) {
 const bool registered = registerCommand(
     {"nmea",
      "nmea FILE [--check-crc] [--json]   parse a GPS receiver log (\"#\" lines skipped): every "
-     "event, then the final state",
+     "event, then the final state\n"
+     "  nmea --replay FILE [--speed F]   play a log into a pseudo-terminal at the receiver's "
+     "pace (its device path first)",
      &runNmea});
 } // namespace
 } // namespace kalvor::cli

@@ -47,10 +47,11 @@ std::optional<City> compileOsm(const std::filesystem::path& file, osm::OsmImport
                 file.filename().c_str(), city.streets.size(), city.buildings.size(),
                 r.addressedBuildingsKept, r.addressedBuildings, city.areas.size(),
                 city.stops.size(), city.routes.size(), r.organisationsKept);
-    // An edition built for this data has its GPS offsets compiled in: they must be the data's.
+    // An edition built for this data (its place in the same UTM zone) has its GPS offsets
+    // compiled in: they must be the data's. Another edition's place (the demo town's) is not.
     const EditionInfo& e = editionInfo();
     const auto& source = *city.source;
-    if ((e.gpsOffsetX != 0 || e.gpsOffsetY != 0) &&
+    if (e.utmZone == source.utmZone && (e.gpsOffsetX != 0 || e.gpsOffsetY != 0) &&
         (std::abs(e.gpsOffsetX - source.offsetEasting) > 0.5 ||
          std::abs(e.gpsOffsetY - source.offsetNorthing) > 0.5)) {
         std::fprintf(stderr,

@@ -14,6 +14,7 @@
 #include "gazetteer/ui/AddressPage.h"
 #include "gazetteer/ui/AddressSearch.h"
 #include "gazetteer/ui/SelectionBar.h"
+#include "gps/ui/GpsCommands.h"
 #include "marks/ui/MarksPage.h"
 #include "online/MailLinks.h"
 #include "online/ui/MainPages.h"
@@ -106,6 +107,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     tlbMap_ = makeBar("tlbMap", QStringLiteral("Карта"));
     tlbSpecialMap_ = makeBar("tlbSpecialMap", QStringLiteral("Инструменты карты"));
     tlbGPS_ = makeBar("tlbGPS", QStringLiteral("GPS"));
+    gps_ = new gpsui::TGpsCommands(*this, tlbGPS_, g_, [this] { return map_; });
     mapTools_ = new TMapTools(tlbMap_, this);
     mapTools_->ShowStatus = [this](const QString& text) { showStatus(text); };
     mapPicture_ = new TMapPictureCommands(
@@ -463,6 +465,8 @@ void TfrmMain::addOnlineCommands() {
     tlbMain_->addWidget(feedback);
     tlbMain_->addAction(online_->updateAction());
     addOnlineMenu();
+    tlbMain_->addActions(gps_->extensionActions());
+    menu_->menu(TMainMenu::Menu::Tools)->addActions(gps_->extensionActions());
     online_->startBackgroundCheck();
 }
 

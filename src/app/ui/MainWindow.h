@@ -51,6 +51,9 @@ class TBannerPlaces;
 namespace gazetteerui {
 class TAddressSearch;
 }
+namespace gpsui {
+class TGpsCommands;
+}
 
 class TfrmMain : public QMainWindow,
                  private directoryui::CardLinkTarget,
@@ -105,6 +108,7 @@ public:
     TMapClicks* mapClicks() const { return mapClicks_; }
     TWindowTray* tray() const { return tray_; }
     const gazetteer::TSelection& selection() const;
+    gpsui::TGpsCommands* gps() const { return gps_; }
     const MainSettings& settings() const { return settings_; }
     MainSettings& settings() { return settings_; }
 
@@ -182,6 +186,7 @@ private:
     QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
     QAction* actLogos_ = nullptr;   // "Логотипы на карте"
     bool viewRestored_ = false;
+    gpsui::TGpsCommands* gps_ = nullptr; // the GPS status bar and the module
     bool saved_ = false;
 };
 
