@@ -6,10 +6,12 @@
 #include "app/ui/MapClicks.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/ui/AddressPage.h"
+#include "gazetteer/ui/AddressSearch.h"
 #include "platform/Cp1251.h"
 
 #include <QApplication>
-
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -57,6 +59,14 @@ TEST_F(MapWindow, ALeftClickListsTheBuildingsOrganisationsAndLightsIt) {
     EXPECT_EQ(window->infoPages()->currentIndex(), 0);
     EXPECT_EQ(map->Core().HouseLights().Count(), 1);
     EXPECT_EQ(window->selection().located, building);
+}
+
+TEST_F(MapWindow, TheSearchPageTakesTheCursorToItsStreetBox) {
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->infoPages()->setCurrentIndex(1);
+    EXPECT_TRUE(window->addressSearch()->Page()->StreetBox()->hasFocus());
 }
 
 TEST_F(MapWindow, ARightClickAndADragDoNothingMore) {

@@ -7,6 +7,7 @@
 
 #include "MainMenu.h"
 #include "MapClicks.h"
+#include "MapPictureCommands.h"
 #include "MapTools.h"
 #include "WindowTray.h"
 
@@ -14,6 +15,7 @@
 #include "banners/ui/BannerPlaces.h"
 #include "citymap/ui/CityMap.h"
 #include "directory/ui/DirectoryDesk.h"
+#include "gazetteer/ui/AddressPage.h"
 #include "gazetteer/ui/AddressSearch.h"
 #include "gazetteer/ui/MapHint.h"
 #include "marks/ui/MarksPage.h"
@@ -21,6 +23,7 @@
 #include "online/ui/OnlineCommands.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -108,6 +111,11 @@ void TfrmMain::buildMainMenu() {
     connect(close, &QAction::triggered, this, &QWidget::close);
 
     menu_->addPictureActions(mapPicture_->actions());
+
+    // "Поиск по карте" puts the cursor in its street box.
+    connect(infoPages_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1 && address_ && address_->Page()) address_->Page()->StreetBox()->setFocus();
+    });
 
     // Article tabs take the map tools and the mini-map away until the map tab returns.
     connect(mainPages_, &QTabWidget::currentChanged, this,
