@@ -79,8 +79,11 @@ TEST(MainMenu, AltAloneTogglesTheMenuBarAndPrintCommandsAnswerWithTheirMessages)
 
     QStringList messages;
     menu.Message = [&](const QString& text) { messages << text; };
+    const QStringList printCommands = {QStringLiteral("Только справочник..."),
+                                       QStringLiteral("Карту и справочник..."),
+                                       QStringLiteral("Параметры печати...")};
     for (QAction* a : menu.menu(TMainMenu::Menu::File)->actions())
-        if (a->text().endsWith(QStringLiteral("..."))) a->trigger();
+        if (printCommands.contains(a->text())) a->trigger();
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0].split(QLatin1Char('\n')).size(), 4);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("\"Копировать в буфер обмена\"")));
