@@ -10,6 +10,7 @@
 #include "gazetteer/ui/AddressSearch.h"
 #include "platform/Cp1251.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -67,6 +68,25 @@ TEST_F(MapWindow, TheSearchPageTakesTheCursorToItsStreetBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->infoPages()->setCurrentIndex(1);
     EXPECT_TRUE(window->addressSearch()->Page()->StreetBox()->hasFocus());
+}
+
+TEST_F(MapWindow, F8AndTheSmoothingModesChangeTheMapAndTheSettingsAtOnce) {
+    open();
+    const bool was3d = window->settings().view3d;
+    ASSERT_EQ(map->MapView().Options().View3D, was3d);
+    auto* view3d = window->findChild<QAction*>(QStringLiteral("n3DView"));
+    ASSERT_TRUE(view3d);
+    EXPECT_EQ(view3d->shortcut(), QKeySequence(Qt::Key_F8));
+    view3d->trigger();
+    EXPECT_EQ(window->settings().view3d, !was3d);
+    EXPECT_EQ(map->MapView().Options().View3D, !was3d);
+    view3d->trigger();
+    EXPECT_EQ(map->MapView().Options().View3D, was3d);
+
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Включено")) a->trigger();
+    EXPECT_EQ(window->settings().antiAliasing, 2);
+    EXPECT_NE(map->MapView().Options().AntiAliasing, map::orxSmoothingModeNone);
 }
 
 TEST_F(MapWindow, ARightClickAndADragDoNothingMore) {

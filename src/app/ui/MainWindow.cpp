@@ -348,11 +348,7 @@ void TfrmMain::showStop(const std::string& stop) {
                    .arg(cp1251::toQString(stop)));
 }
 
-QString TfrmMain::loadMap() {
-    if (!map_) {
-        map_ = new citymapui::TtrCityMap(mainPages_);
-        map_->setObjectName(QStringLiteral("CityMap"));
-    }
+citymap::TMapSettings TfrmMain::mapSettings() const {
     citymap::TMapSettings s;
     s.View3D = settings_.view3d;
     s.AntiAliasing = settings_.antiAliasing;
@@ -365,6 +361,15 @@ QString TfrmMain::loadMap() {
     s.KeyboardZoom = keyboardZoomFactor(g_.config);
     s.MinScale = g_.edition->minScale;
     s.MaxScale = g_.edition->maxScale;
+    return s;
+}
+
+QString TfrmMain::loadMap() {
+    if (!map_) {
+        map_ = new citymapui::TtrCityMap(mainPages_);
+        map_->setObjectName(QStringLiteral("CityMap"));
+    }
+    const citymap::TMapSettings s = mapSettings();
     const auto loaded = map_->Load(
         gazetteer_, {g_.folders.database, g_.folders.programData, g_.edition->mapScrambleKey}, s);
     QStringList problems;

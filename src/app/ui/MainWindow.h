@@ -6,6 +6,7 @@
 // layout.ini.
 #include "app/Globals.h"
 #include "app/MainSettings.h"
+#include "citymap/CityMapSetup.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/Gazetteer.h"
 #include "gazetteer/Selection.h"
@@ -133,6 +134,9 @@ private:
     void addOnlineMenu();
     void wireMapClicks();
     void restoreSavedView();
+    void addViewOptionCommands(QMenu* map);
+    // The map options the settings keep (3D, smoothing, numbers, zoom steps, scale range).
+    citymap::TMapSettings mapSettings() const;
     void captureView();
     void createTray();
     void addAddressSearch();

@@ -23,6 +23,7 @@
 #include "online/ui/OnlineCommands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
@@ -100,6 +101,7 @@ void TfrmMain::buildMainMenu() {
         if (map_) map_->Look().SetLogosShown(on);
     });
     tlbMap_->addAction(actMarkers_);
+    addViewOptionCommands(map);
 
     QMenu* tools = menu_->menu(M::Tools);
     for (int i :
@@ -120,6 +122,41 @@ void TfrmMain::buildMainMenu() {
     // Article tabs take the map tools and the mini-map away until the map tab returns.
     connect(mainPages_, &QTabWidget::currentChanged, this,
             [this](int index) { mapTools_->setMapShown(index == 0); });
+}
+
+// "3D вид" (F8) and the smoothing modes: kept in the settings and applied to the map at once.
+void TfrmMain::addViewOptionCommands(QMenu* map) {
+    map->addSeparator();
+    auto* view3d = map->addAction(QStringLiteral("3D вид"));
+    view3d->setObjectName(QStringLiteral("n3DView"));
+    view3d->setShortcut(QKeySequence(Qt::Key_F8));
+    view3d->setCheckable(true);
+    connect(view3d, &QAction::triggered, this, [this, view3d] {
+        settings_.view3d = !settings_.view3d;
+        view3d->setChecked(settings_.view3d);
+        if (map_) map_->ApplySettings(mapSettings());
+    });
+    addAction(view3d);
+    QMenu* smoothing = map->addMenu(QStringLiteral("Сглаживание"));
+    auto* modes = new QActionGroup(smoothing);
+    const QString names[] = {QStringLiteral("Выключено"), QStringLiteral("Только текст"),
+                             QStringLiteral("Включено")};
+    for (int mode = 0; mode < 3; ++mode) {
+        QAction* a = smoothing->addAction(names[mode]);
+        a->setCheckable(true);
+        a->setData(mode);
+        modes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, mode] {
+            settings_.antiAliasing = mode;
+            if (map_) map_->ApplySettings(mapSettings());
+        });
+    }
+    // The settings are read after the menu is made: the marks follow them when it opens.
+    connect(map, &QMenu::aboutToShow, this, [this, view3d, modes] {
+        view3d->setChecked(settings_.view3d);
+        for (QAction* a : modes->actions())
+            a->setChecked(a->data().toInt() == settings_.antiAliasing);
+    });
 }
 
 // The online commands (update window, organisation form, mail) in the feedback menu.
