@@ -10,6 +10,18 @@
 
 namespace kalvor::cli {
 
+std::string loadEditionMap(citymap::TtrCityMap& city, gazetteer::TGazetteer& gazetteer,
+                           const EditionPaths& paths, const citymap::TMapSettings& settings) {
+    const auto loaded = citymap::LoadCityMap(
+        city, gazetteer, {paths.database, paths.program / "Data", editionInfo().mapScrambleKey},
+        settings);
+    if (!loaded.mapLoaded)
+        return loaded.problems.empty() ? "the map could not be loaded" : loaded.problems.front();
+    for (const auto& p : loaded.problems)
+        std::cerr << "map problem: " << p << "\n";
+    return {};
+}
+
 std::string TCityView::Draw(const std::vector<std::string>& args) {
     const auto width = parseNumber(optionValue(args, "--width"));
     const auto height = parseNumber(optionValue(args, "--height"));
@@ -38,15 +50,8 @@ std::string TCityView::Draw(const std::vector<std::string>& args) {
     settings.MinScale = editionInfo().minScale;
     settings.MaxScale = editionInfo().maxScale;
     const EditionPaths paths = editionPaths(args);
-    // The map is loaded as the program loads it: side files, options, map file, map pass,
-    // marker icons.
-    const auto loaded = citymap::LoadCityMap(
-        city, gazetteer, {paths.database, paths.program / "Data", editionInfo().mapScrambleKey},
-        settings);
-    if (!loaded.mapLoaded)
-        return loaded.problems.empty() ? "the map could not be loaded" : loaded.problems.front();
-    for (const auto& p : loaded.problems)
-        std::cerr << "map problem: " << p << "\n";
+    if (std::string error = loadEditionMap(city, gazetteer, paths, settings); !error.empty())
+        return error;
     auto& renderer = mapView.Renderer();
     renderer.SuspendDrawing();
     mapView.Resize(static_cast<int>(*width), static_cast<int>(*height));

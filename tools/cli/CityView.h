@@ -23,6 +23,12 @@
 
 namespace kalvor::cli {
 
+// Loads the edition's map into `city` as the program loads it: side files, options, map file,
+// map pass, marker icons. Map problems go to stderr; an error text when no map could be
+// loaded (empty when it was).
+std::string loadEditionMap(citymap::TtrCityMap& city, gazetteer::TGazetteer& gazetteer,
+                           const EditionPaths& paths, const citymap::TMapSettings& settings);
+
 struct TCityView {
     // The gazetteer follows the map's list changes until the city map is gone (its lights
     // leave the map as it goes), so it is made first and destroyed last.

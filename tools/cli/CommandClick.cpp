@@ -8,6 +8,7 @@
 // --json prints {"candidates", "chosen": {"index", "id", "class"}, "branch", "balloon":
 // {"title", "icon", "lines"}, "search": {"title", "statement", "count", "rows": [{"id",
 // "name"}]}} with null where there is none. Texts are UTF-8.
+#include "CityView.h"
 #include "CommandRegistry.h"
 
 #include "app/EditionInfo.h"
@@ -73,12 +74,8 @@ int runClick(const std::vector<std::string>& args) {
     settings.MinScale = editionInfo().minScale;
     settings.MaxScale = editionInfo().maxScale;
     const EditionPaths paths = editionPaths(args);
-    const auto loaded = citymap::LoadCityMap(
-        city, gazetteer, {paths.database, paths.program / "Data", editionInfo().mapScrambleKey},
-        settings);
-    if (!loaded.mapLoaded)
-        return fail(loaded.problems.empty() ? "the map could not be loaded"
-                                            : loaded.problems.front());
+    if (std::string error = loadEditionMap(city, gazetteer, paths, settings); !error.empty())
+        return fail(error);
     citymap::TCityMapLook look(city);
     look.MinScale = settings.MinScale;
     look.MaxScale = settings.MaxScale;
