@@ -100,6 +100,9 @@ public:
     // Writes config.ini and layout.ini; returns the texts of what could not be written.
     QStringList saveSettings();
 
+    // A splash banner's organisation as the only entry of the list ("Маркер/баннер фирмы").
+    void showBannerOrganisation(std::int64_t contactId) { showOrganisation(contactId); }
+
     onlineui::TOnlineCommands* online() const { return online_; }
     // The banner places and the map logos (MainWindowBanners.cpp; null before
     // attachDirectory).

@@ -3,6 +3,8 @@
 
 #include "MainWindow.h"
 #include "SplashWindow.h"
+#include "app/EditionTexts.h"
+#include "banners/RandomSource.h"
 #include "directory/DataBase.h"
 #include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
@@ -15,25 +17,15 @@
 #include <QScreen>
 
 namespace kalvor {
-namespace {
-
-QString editionLabel(const EditionInfo& e) {
-    QString month = u8(e.editionMonth);
-    if (!month.isEmpty()) month[0] = month[0].toUpper();
-    return QStringLiteral("Выпуск №%1, %2").arg(e.editionNumber).arg(month);
-}
-
-} // namespace
 
 int runProgramBody(Globals& g, MessageReporter& reporter) {
     QApplication::setApplicationName(QStringLiteral("tovra"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SecretBox secrets(SecretBox::defaultKeyFile(std::string(g.edition->registrySubkey)));
 
-    SplashWindow splash;
-    splash.setCityLabel(u8(g.edition->productShortName) + QLatin1Char(' ') +
-                        u8(g.edition->cityName));
-    splash.setEditionLabel(editionLabel(*g.edition));
+    TfrmSplash splash;
+    splash.setCityLabel(splashCityLabel(*g.edition));
+    splash.setEditionLabel(splashEditionLabel(*g.edition));
     splash.show();
     QApplication::processEvents();
 
@@ -48,8 +40,12 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
                                                       opened.error().message);
         return 1;
     }
+    for (const QString& text : splash.loadBanners(db, banners::clockRandom()))
+        reporter.message(text.toStdString());
 
     TfrmMain main(g, secrets);
+    QObject::connect(&splash, &TfrmSplash::organisationChosen, &main,
+                     &TfrmMain::showBannerOrganisation);
     QApplication::setApplicationName(u8(g.edition->title));
     main.loadSettings();
     QString mapProblem = main.loadMap();
@@ -68,7 +64,7 @@ int runProgramBody(Globals& g, MessageReporter& reporter) {
     splash.setLoadingFinished();
     if (splash.isVisible()) {
         QEventLoop wait;
-        QObject::connect(&splash, &SplashWindow::splashClosed, &wait, &QEventLoop::quit);
+        QObject::connect(&splash, &TfrmSplash::splashClosed, &wait, &QEventLoop::quit);
         wait.exec();
     }
     // Without a window manager "maximised" means nothing: fill the screen explicitly too.
