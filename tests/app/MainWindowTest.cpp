@@ -2,6 +2,9 @@
 #include "app/ui/MainWindow.h"
 #include "TempDir.h"
 #include "app/LayoutStore.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/AboutCommand.h"
+#include "app/ui/MainMenu.h"
 #include "banners/ui/BannerPlaces.h"
 #include "directory/DataBase.h"
 #include "directory/rubrics/RubricList.h"
@@ -17,6 +20,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -190,5 +194,26 @@ TEST_F(MainWindowDirectory, FavouritesAndTheRubricatorFormSurviveARestart) {
         EXPECT_EQ(desk->cards().contactId(0), 1);
         EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 1"));
         EXPECT_TRUE(desk->cards().isOpen(0)); // one card opens at once
+    });
+}
+
+TEST_F(MainWindowDirectory, AboutShowsTheDirectorysCountsAndASplashBannerItsOrganisation) {
+    run([](TfrmMain& w) {
+        QAction* about = w.findChild<QAction*>(QStringLiteral("nAbout"));
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(w.mainMenu()->menu(TMainMenu::Menu::Help)->actions().contains(about));
+        QStringList counts;
+        w.about()->ShowModal = [&](TfrmAbout& box) {
+            for (int i = 0; i < 3; ++i)
+                counts << box.count(i)->text();
+        };
+        about->trigger();
+        EXPECT_EQ(counts,
+                  (QStringList{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("3")}));
+
+        w.showBannerOrganisation(4);
+        EXPECT_EQ(w.desk()->search().listTitle(), test::cp("Маркер/баннер фирмы"));
+        ASSERT_EQ(w.desk()->cards().count(), 1);
+        EXPECT_EQ(w.desk()->cards().contactId(0), 4);
     });
 }

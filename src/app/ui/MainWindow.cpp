@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include "AboutCommand.h"
 #include "MainMenu.h"
 #include "MapPictureCommands.h"
 #include "MapTools.h"
@@ -271,6 +272,7 @@ void TfrmMain::attachDirectory(directory::TDataBase& db) {
     desk_ = new directoryui::TDirectoryDesk(db, options, this,
                                             map_ ? &map_->Core().Markers() : nullptr);
     desk_->setLinkTarget(this);
+    if (about_) about_->setDirectory(&db);
     address_->AttachDirectory(desk_);
     QWidget* old = dockRubrics_->widget();
     dockRubrics_->setWidget(desk_->rubricator());

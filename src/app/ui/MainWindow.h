@@ -25,6 +25,7 @@ class QToolButton;
 namespace kalvor {
 
 class SecretBox;
+class TAboutCommand;
 class TMainMenu;
 class TMapClicks;
 class TMapTools;
@@ -111,6 +112,8 @@ public:
     TMainMenu* mainMenu() const { return menu_; }
     TMapClicks* mapClicks() const { return mapClicks_; }
     TWindowTray* tray() const { return tray_; }
+    // "О программе" in "Справка".
+    TAboutCommand* about() const { return about_; }
     const gazetteer::TSelection& selection() const;
     gpsui::TGpsCommands* gps() const { return gps_; }
     const MainSettings& settings() const { return settings_; }
@@ -190,6 +193,7 @@ private:
     TMainMenu* menu_ = nullptr;
     TMapClicks* mapClicks_ = nullptr;
     TWindowTray* tray_ = nullptr;
+    TAboutCommand* about_ = nullptr;
     QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
     QAction* actLogos_ = nullptr;   // "Логотипы на карте"
     bool viewRestored_ = false;

@@ -5,6 +5,7 @@
 // only creates and wires.
 #include "MainWindow.h"
 
+#include "AboutCommand.h"
 #include "MainMenu.h"
 #include "MapClicks.h"
 #include "MapPictureCommands.h"
@@ -108,6 +109,8 @@ void TfrmMain::buildMainMenu() {
          {instruments::iPick, instruments::iDragMap, instruments::iLinza, instruments::iMeasure})
         tools->addAction(mapTools_->action(i));
     menu_->menu(M::Help)->addAction(helpPages_->helpAction());
+    about_ = new TAboutCommand(*this, g_);
+    menu_->menu(M::Help)->addAction(about_->action());
     menu_->menu(M::File)->addSeparator();
     auto* close = menu_->menu(M::File)->addAction(QStringLiteral("Закрыть"));
     connect(close, &QAction::triggered, this, &QWidget::close);

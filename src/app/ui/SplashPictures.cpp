@@ -77,8 +77,8 @@ std::vector<QImage> DrawGoButtonFrames() {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         const QPointF c = centre - QPointF(0, 8);
-        const QPolygonF arrow{c + QPointF(-20, -7), c + QPointF(2, -7),  c + QPointF(2, -17),
-                              c + QPointF(22, 0),   c + QPointF(2, 17),  c + QPointF(2, 7),
+        const QPolygonF arrow{c + QPointF(-20, -7), c + QPointF(2, -7), c + QPointF(2, -17),
+                              c + QPointF(22, 0),   c + QPointF(2, 17), c + QPointF(2, 7),
                               c + QPointF(-20, 7)};
         p.drawPolygon(arrow);
         QFont font(QStringLiteral("Tahoma"));

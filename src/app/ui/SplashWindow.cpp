@@ -22,9 +22,7 @@ const QColor kEmptyZone(236, 236, 236);
 // A click area over a banner: draws nothing.
 class TSplashZone : public QAbstractButton {
 public:
-    explicit TSplashZone(QWidget* parent) : QAbstractButton(parent) {
-        setFocusPolicy(Qt::NoFocus);
-    }
+    explicit TSplashZone(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -104,7 +102,8 @@ TfrmSplash::TfrmSplash(QWidget* parent, int autoCloseMs) : QDialog(parent) {
     animation_.setInterval(kAnimationMs);
     connect(&animation_, &QTimer::timeout, go, &TGoButton::next);
     city_ = makeLabel(this, "lbCity", QRect(37, 226, 193, 13), QColor(91, 91, 91));
-    information_ = makeLabel(this, "lbInformation", QRect(352, 226, 193, 13), QColor(128, 128, 128));
+    information_ =
+        makeLabel(this, "lbInformation", QRect(352, 226, 193, 13), QColor(128, 128, 128));
 
     // The key colour is given before the mode, so the shape is cut once with it.
     auto made = onlineui::TtrLayeredForm::Create(this);

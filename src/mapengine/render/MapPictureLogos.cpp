@@ -60,17 +60,18 @@ QImage DrawProductLogo(const QString& product, const QString& subtitle) {
     const QFont name = PointFont("Arial", 20, true, true);
     const QFont small = PointFont("Arial", 9, false, true);
     const int textLeft = kHeight + 2;
-    const int textWidth = std::max(QFontMetrics(name).horizontalAdvance(product),
-                                   QFontMetrics(small).horizontalAdvance(subtitle));
-    QImage image = blank(textLeft + textWidth + 8);
+    const int textWidth = kProductLogoWidth - textLeft - 8;
+    QImage image = blank(kProductLogoWidth);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawEmblem(p, QRectF(5, 5, kHeight - 10, kHeight - 10));
     p.setPen(kInk);
     p.setFont(name);
-    p.drawText(QRect(textLeft, 6, textWidth + 8, 34), Qt::AlignLeft | Qt::AlignVCenter, product);
+    p.drawText(QRect(textLeft, 6, textWidth, 34), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(name).elidedText(product, Qt::ElideRight, textWidth));
     p.setFont(small);
-    p.drawText(QRect(textLeft, 40, textWidth + 8, 20), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    p.drawText(QRect(textLeft, 40, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(small).elidedText(subtitle, Qt::ElideRight, textWidth));
     return image;
 }
 

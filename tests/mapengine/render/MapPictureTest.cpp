@@ -108,7 +108,7 @@ TEST(MapPicture, HeaderPicturesFitTheBand) {
         DrawInformationPicture({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     EXPECT_EQ(logo.height(), kPictureHeaderHeight);
     EXPECT_EQ(info.height(), kPictureHeaderHeight);
-    EXPECT_GT(logo.width(), kPictureHeaderHeight);
+    EXPECT_EQ(logo.width(), kProductLogoWidth);
     EXPECT_TRUE(DrawInformationPicture({}).isNull());
 }
 
