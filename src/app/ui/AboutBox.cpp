@@ -91,15 +91,15 @@ TfrmAbout::TfrmAbout(const TAboutFacts& facts, QWidget* parent)
     auto* site = linkLabel(
         this, QStringLiteral("Сайт проекта: ") + link(facts.site, facts.site, "blue"), this);
     site->setObjectName(QStringLiteral("lbSite"));
-    site->setGeometry(16, 286, 210, 16);
+    // The two addresses rarely fit side by side: the support line goes under the site's.
+    site->setGeometry(16, 286, 425, 16);
     auto* support =
         linkLabel(this,
                   QStringLiteral("Тех. поддержка: ") +
                       link(QStringLiteral("mailto:") + facts.support, facts.support, "blue"),
                   this);
     support->setObjectName(QStringLiteral("lbSupport"));
-    support->setGeometry(228, 286, 213, 16);
-    support->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    support->setGeometry(16, 306, 425, 16);
 
     // The button band at the foot.
     auto* line = new QFrame(this);
