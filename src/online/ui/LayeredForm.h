@@ -13,7 +13,8 @@
 // Setting LayerType to a different value applies the mode at once; Alpha is applied when the
 // mode is ltAlphaBlend, ColorKey when it is ltColorKey; otherwise they are only kept. The
 // colour-key shape is cut from the window as it renders when applied, and again when the
-// window is shown or resized and on Refresh() (after content that changes the outline).
+// window is shown or resized and on Refresh() (after content that changes the outline). A
+// window made wholly of the key colour has nothing left to cut to and stays whole.
 #include "platform/Result.h"
 
 #include <QColor>
