@@ -73,6 +73,48 @@ void TLocateMapAdapter::showBalloon(const gazetteer::TBalloon& balloon, int obje
     if (OnShowBalloon && ScreenPosition(objectIndex, x, y)) OnShowBalloon(balloon, x, y);
 }
 
+void TLocateMapAdapter::showBalloonAt(const gazetteer::TBalloon& balloon, float x, float y) {
+    if (!OnShowBalloon) return;
+    map_.MapView().View().WorldToScreen(x, y);
+    OnShowBalloon(balloon, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+int TLocateMapAdapter::objectCount() const {
+    return static_cast<int>(map_.MapView().Map().Objects.size());
+}
+
+int TLocateMapAdapter::findById(std::uint32_t id) const {
+    const auto& objects = map_.MapView().Map().Objects;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].ID == id) return static_cast<int>(i);
+    return -1;
+}
+
+void TLocateMapAdapter::setObjectStyles(std::span<const TObjectStyle> styles) {
+    render::TMapRenderer& renderer = map_.MapView().Renderer();
+    const bool drawing = renderer.DrawingEnabled();
+    renderer.SuspendDrawing(); // one redraw after all of them, not one per object
+    {
+        TtrCityMap::TKeepCurrent keep(map_);
+        map::TMapEditor& editor = map_.MapView().Editor();
+        for (const TObjectStyle& s : styles) {
+            if (!object(s.index) || !editor.LoadObject(s.index)) continue;
+            editor.Buffer().Pen = s.pen;
+            editor.Buffer().Brush = s.brush;
+            editor.PostObject();
+        }
+    }
+    if (drawing) renderer.ResumeDrawing();
+}
+
+void TLocateMapAdapter::redraw() {
+    map_.Redraw();
+}
+
+void TLocateMapAdapter::showPoint(float x, float y) {
+    map_.ShowWorldPoint(x, y);
+}
+
 void TLocateMapAdapter::hideBalloon() {
     if (OnHideBalloon) OnHideBalloon();
 }

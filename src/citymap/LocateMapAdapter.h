@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The city map as the address search sees it (gazetteer::TLocateMap): look-ups, selection,
-// blinking, centring and house lights go to the city map; the balloon goes to the window
-// through OnShowBalloon / OnHideBalloon, with the object's position in control pixels.
+// blinking, centring, house lights and route styles go to the city map (styles through its
+// edit buffer, keeping the user's current object); the balloon goes to the window through
+// OnShowBalloon / OnHideBalloon, with the object's position in control pixels.
 //
 // Holds the city map by reference; it must outlive the adapter. Single-threaded.
 #include "citymap/CityMap.h"
@@ -32,7 +33,13 @@ public:
     void clearHouseLights() override;
     void addHouseLight(std::string_view street, std::string_view house, int objectIndex) override;
     void showBalloon(const gazetteer::TBalloon& balloon, int objectIndex) override;
+    void showBalloonAt(const gazetteer::TBalloon& balloon, float x, float y) override;
     void hideBalloon() override;
+    int objectCount() const override;
+    int findById(std::uint32_t id) const override;
+    void setObjectStyles(std::span<const TObjectStyle> styles) override;
+    void redraw() override;
+    void showPoint(float x, float y) override;
 
     // Where an object shows on the control: the centre of its box, in control pixels.
     bool ScreenPosition(int objectIndex, int& x, int& y) const;

@@ -4,21 +4,10 @@
 #include "directory/OrgSearch.h"
 #include "gazetteer/AddressLocator.h"
 #include "gazetteer/Gazetteer.h"
-#include "platform/Cp1251.h"
+#include "gazetteer/StopBalloon.h"
 
 namespace kalvor::citymap {
 namespace {
-
-std::string text(const char* utf8) {
-    return cp1251::fromUtf8(utf8);
-}
-
-// Extension bytes 2–3, unsigned 16-bit little-endian; nothing when the record is shorter.
-std::optional<int> extraWord(const map::TORXMapObjectMem& o) {
-    const std::vector<std::uint8_t>* extra = o.extra();
-    if (!extra || extra->size() < 4) return std::nullopt;
-    return (*extra)[2] | ((*extra)[3] << 8);
-}
 
 void note(TClickOutcome& out, const Status& searched) {
     out.Searched = true;
@@ -74,26 +63,6 @@ const char* BranchName(TClickBranch b) {
         break;
     }
     return "other";
-}
-
-std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& g, int number,
-                                               int objectIndex) {
-    const auto& stops = g.stopList();
-    if (number < 0 || static_cast<std::size_t>(number) >= stops.size()) return std::nullopt;
-    const std::string& name = stops[static_cast<std::size_t>(number)].name;
-    gazetteer::StringList routes;
-    g.stations().routesOf(name, routes);
-    std::string list;
-    int served = 0;
-    for (const std::string& route : routes) {
-        const gazetteer::TIntegerList* objects = g.routes().find(route);
-        if (!objects || !objects->contains(objectIndex)) continue;
-        if (served++ % 10 == 0) list += "\n";
-        list += route + ", ";
-    }
-    if (list.size() >= 2) list.resize(list.size() - 2);
-    return gazetteer::TBalloon{
-        text("Остановка"), 14, {name, "---------------------", text("Маршруты: ") + list}};
 }
 
 TMapClick::TMapClick(TtrCityMap& map, gazetteer::TGazetteer& gazetteer,
@@ -211,8 +180,8 @@ void TMapClick::stop(int index, TClickOutcome& out) {
     out.Branch = TClickBranch::Stop;
     selection_.kind = gazetteer::SelectionKind::Stop;
     const map::TORXMapObjectMem& o = map_.MapView().Map().Objects[static_cast<std::size_t>(index)];
-    if (const auto number = extraWord(o)) {
-        if (auto b = StopBalloon(gazetteer_, *number, index)) {
+    if (const auto number = gazetteer::stopNumberOf(o)) {
+        if (auto b = gazetteer::stopBalloon(gazetteer_, *number, index)) {
             selection_.stop = b->lines.front();
             balloon(out, std::move(*b), index);
             if (ShowTransportPage) ShowTransportPage(selection_.stop);

@@ -117,9 +117,4 @@ private:
     std::string selectedMarker_; // the key text of the marker shown selected
 };
 
-// The stop balloon: "Остановка" (icon 14), the stop's name, the separator and the routes
-// whose objects include this stop object, ten to a line. Nothing without a name.
-std::optional<gazetteer::TBalloon> StopBalloon(gazetteer::TGazetteer& gazetteer, int stopNumber,
-                                               int objectIndex);
-
 } // namespace kalvor::citymap

@@ -50,10 +50,13 @@ TCityMapLook::TCityMapLook(TtrCityMap& map) : map_(map) {
             alpha = scale >= 20 ? 255 : 150;
         }
     };
-    events.OnBlinkObject = [](const map::TORXMapObjectMem& o, map::TORXMapPen& pen,
-                              map::TORXMapBrush& brush) {
+    events.OnBlinkObject = [this](const map::TORXMapObjectMem& o, map::TORXMapPen& pen,
+                                  map::TORXMapBrush& brush) {
         if (o.Class == kClassBuilding) {
             brush.Color = kYellow;
+        } else if (o.Class == kClassStop && InShownRoute && InShownRoute(o.ID)) {
+            brush.Color = kYellow;
+            pen.Color = kBlue;
         } else if (o.Class == kClassStreet) {
             pen.Color = kRed;
             pen.Width = 5;

@@ -7,7 +7,8 @@
 //  - drawing: street and route lines (classes 3, 24) with a white pen are not drawn, other
 //    ones and stop points (class 2) with a blue pen get the width round(1 / scale) + 5
 //    pixels; logos (class 32) are opaque from scale 20 and drawn with alpha 150 below;
-//  - blinking: a building gets a yellow brush, a street line a red pen 5 wide;
+//  - blinking: a building gets a yellow brush, a stop point of the shown route a yellow brush
+//    and a blue pen, a street line a red pen 5 wide;
 //  - the class filter: rubric markers (class 31) shown or hidden ("Подсветка рубрики"),
 //    logos (class 32) shown or hidden ("Логотипы на карте") and each logo by its own rule
 //    (LogoVisible).
@@ -63,6 +64,8 @@ public:
     // The organisations that carry a rubric marker and the current rubric (-1 none).
     std::function<std::span<const std::int64_t>()> MarkedContacts;
     std::function<std::int64_t()> CurrentRubric;
+    // Whether the object with this ID belongs to the route shown on the map (unset: none).
+    std::function<bool(std::uint32_t objectId)> InShownRoute;
 
     // The event handlers, for tests and for other views of the same map.
     bool Filtered(const map::TORXMapObjectMem& object) const;

@@ -10,6 +10,7 @@
 #include "mapengine/model/MapObject.h"
 #include "mapengine/model/MapTypes.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -46,9 +47,27 @@ public:
     virtual void addHouseLight(std::string_view street, std::string_view house,
                                int objectIndex) = 0;
 
-    // The map balloon, shown at the object's position on the screen; hidden by hideBalloon.
+    // The map balloon, shown at the object's position on the screen (or at a world point);
+    // hidden by hideBalloon.
     virtual void showBalloon(const TBalloon& balloon, int objectIndex) = 0;
+    virtual void showBalloonAt(const TBalloon& balloon, float x, float y) = 0;
     virtual void hideBalloon() = 0;
+
+    // The number of objects in the map's list; the first object whose ID is `id`, or -1.
+    virtual int objectCount() const = 0;
+    virtual int findById(std::uint32_t id) const = 0;
+    // Writes pens and brushes into objects (the user's current object stays as it was); the
+    // map is drawn again once afterwards. Indices outside the list are skipped.
+    struct TObjectStyle {
+        int index = -1;
+        map::TORXMapPen pen;
+        map::TORXMapBrush brush;
+    };
+    virtual void setObjectStyles(std::span<const TObjectStyle> styles) = 0;
+    // Draws the whole map again.
+    virtual void redraw() = 0;
+    // Centres a world point, zooming in no further than showObjects would.
+    virtual void showPoint(float x, float y) = 0;
 };
 
 } // namespace kalvor::gazetteer

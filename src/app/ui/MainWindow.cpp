@@ -335,8 +335,6 @@ void TfrmMain::showRubric(const std::string& rubric) {
     desk_->rubricSearch(rubric);
 }
 
-// Stops are highlighted on the map once the transport search is there; until then the status
-// bar names what was chosen.
 void TfrmMain::showStreet(const std::string& street) {
     address_->ShowStreet(street);
 }
@@ -346,8 +344,7 @@ void TfrmMain::showHouse(const std::string& street, const std::string& house) {
 }
 
 void TfrmMain::showStop(const std::string& stop) {
-    showStatus(QStringLiteral("Остановка «%1»: показ остановки на карте пока недоступен")
-                   .arg(cp1251::toQString(stop)));
+    address_->ShowStop(stop);
 }
 
 citymap::TMapSettings TfrmMain::mapSettings() const {
@@ -417,7 +414,7 @@ void TfrmMain::addAddressSearch() {
 }
 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
-    showStatus(QStringLiteral("Ближайшая остановка: ") + cp1251::toQString(street + ", " + house));
+    address_->ShowNearestStop(street, house);
 }
 
 void TfrmMain::openUrl(const QUrl& url) {

@@ -190,6 +190,9 @@ void TfrmMain::wireMapClicks() {
     mapClicks_->BalloonVisible = [this] {
         return address_->Hint() != nullptr && address_->Hint()->isVisible();
     };
+    mapClicks_->Click().ShowTransportPage = [this](const std::string& stop) {
+        address_->ShowTransportPage(stop);
+    };
     mapClicks_->SelectionChanged = [&locator] {
         if (locator.Events.SelectionChanged) locator.Events.SelectionChanged();
     };

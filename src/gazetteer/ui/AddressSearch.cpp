@@ -8,8 +8,10 @@
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/ui/AddressPage.h"
 #include "gazetteer/ui/CityStreets.h"
+#include "gazetteer/ui/CrossroadsWindow.h"
 #include "gazetteer/ui/MapHint.h"
 #include "gazetteer/ui/SelectionBar.h"
+#include "gazetteer/ui/TransportTab.h"
 #include "platform/Cp1251.h"
 #include "platform/Cp1251Qt.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace kalvor::gazetteerui {
 
@@ -34,7 +37,13 @@ public:
     void clearHouseLights() override {}
     void addHouseLight(std::string_view, std::string_view, int) override {}
     void showBalloon(const gazetteer::TBalloon&, int) override {}
+    void showBalloonAt(const gazetteer::TBalloon&, float, float) override {}
     void hideBalloon() override {}
+    int objectCount() const override { return 0; }
+    int findById(std::uint32_t) const override { return -1; }
+    void setObjectStyles(std::span<const TObjectStyle>) override {}
+    void redraw() override {}
+    void showPoint(float, float) override {}
 };
 
 namespace {
@@ -54,7 +63,11 @@ gazetteer::TBalloonContext balloonContext(const EditionInfo& edition) {
 TAddressSearch::TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionInfo& edition,
                                QWidget* window)
     : QObject(window), gazetteer_(gazetteer), noMap_(std::make_unique<TNoMap>()),
-      locator_(gazetteer, *noMap_), page_(new TAddressPage(gazetteer, locator_, window)),
+      locator_(gazetteer, *noMap_), transport_(gazetteer, *noMap_, locator_.Selection()),
+      transportOn_(edition.transportSwitch != 0),
+      page_(new TAddressPage(gazetteer, locator_, window)),
+      transportTab_(new TTransportTab(gazetteer, transport_, page_)),
+      crossroads_(new TCrossroadsWindow(gazetteer, window)),
       streets_(new TCityStreets(gazetteer.streetList(), window)), bar_(new TSelectionBar(window)) {
     locator_.BalloonContext = balloonContext(edition);
     locator_.BalloonContext.areas = &gazetteer.areaList();
@@ -65,10 +78,31 @@ TAddressSearch::TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionIn
     locator_.Events.Message = [this](const std::string& text) {
         if (ShowMessage) ShowMessage(QString::fromStdString(text));
     };
+    // Every show operation first takes a shown route off the map.
+    locator_.Events.RemoveRouteHighlight = [this] { transport_.RemoveRouteHighlight(); };
+    transport_.Events.SelectionChanged = locator_.Events.SelectionChanged;
+    transport_.Events.ShowMapTab = locator_.Events.ShowMapTab;
+    transport_.Events.Message = locator_.Events.Message;
+    const int tab = page_->SearchPages()->addTab(transportTab_, QStringLiteral("Транспорт"));
+    page_->SearchPages()->setTabEnabled(tab, transportOn_);
+    crossroads_->ShowStreet = [this](const std::string& street) { locator_.ShowStreet(street); };
+    crossroads_->ShowCrossing = [this](const std::string& street, const gazetteer::TCrossing& c) {
+        transport_.RemoveRouteHighlight();
+        gazetteer::showCrossing(adapter_ ? static_cast<gazetteer::TLocateMap&>(*adapter_) : *noMap_,
+                                street, c);
+        if (ShowMapTab) ShowMapTab();
+    };
+    crossroads_->Objects = [this]() -> const map::TOrxMapList* {
+        return map_ ? &map_->Core().MapView().Map().Objects : nullptr;
+    };
+    connect(streets_, &TCityStreets::crossroadsAsked, this, &TAddressSearch::OpenCrossroads);
     connect(bar_, &TSelectionBar::valueClicked, this, [this](gazetteer::SelectionKind kind) {
         const auto& s = locator_.Selection();
-        // Stops are shown by the transport search; a building or a street shows its street.
-        if (kind == gazetteer::SelectionKind::Building || kind == gazetteer::SelectionKind::Street)
+        // A stop shows the stop; a building or a street shows its street.
+        if (kind == gazetteer::SelectionKind::Stop)
+            transport_.ShowStop(std::string(s.stop));
+        else if (kind == gazetteer::SelectionKind::Building ||
+                 kind == gazetteer::SelectionKind::Street)
             locator_.ShowStreet(std::string(s.street));
     });
     connect(bar_, &TSelectionBar::infoClicked, this, [this] {
@@ -80,6 +114,7 @@ TAddressSearch::TAddressSearch(gazetteer::TGazetteer& gazetteer, const EditionIn
 
 TAddressSearch::~TAddressSearch() {
     locator_.SetMap(*noMap_);
+    transport_.SetMap(*noMap_);
 }
 
 TMapHint* TAddressSearch::Hint() const {
@@ -92,6 +127,7 @@ QDockWidget* TAddressSearch::StreetsDock() const {
 
 void TAddressSearch::AttachMap(citymapui::TtrCityMap* map) {
     page_->Fill();
+    transportTab_->Fill();
     streets_->Fill({});
     if (!map) return;
     map_ = map;
@@ -102,12 +138,15 @@ void TAddressSearch::AttachMap(citymapui::TtrCityMap* map) {
     };
     adapter_->OnHideBalloon = [this] { HideBalloon(); };
     locator_.SetMap(*adapter_);
+    transport_.SetMap(*adapter_);
+    map->Look().InShownRoute = [this](std::uint32_t id) { return transport_.Highlighted(id); };
     connect(map, &QObject::destroyed, this, &TAddressSearch::detachMap);
 }
 
 // The map is going away: nothing is shown on it any more.
 void TAddressSearch::detachMap() {
     locator_.SetMap(*noMap_);
+    transport_.SetMap(*noMap_);
     adapter_.reset();
 }
 
@@ -160,6 +199,32 @@ void TAddressSearch::HideBalloon() {
 
 void TAddressSearch::RefreshSelection() {
     bar_->Show(locator_.Selection());
+}
+
+void TAddressSearch::ShowStop(const std::string& stop) {
+    transport_.ShowStop(stop);
+}
+
+void TAddressSearch::ShowNearestStop(const std::string& street, const std::string& house) {
+    transport_.ShowNearestStop(street, house, true);
+}
+
+void TAddressSearch::ShowTransportPage(const std::string& stop) {
+    if (!transportOn_) return;
+    // "Поиск по карте" comes forward wherever the window put it, then its "Транспорт" page.
+    for (QWidget* w = page_->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->indexOf(page_) >= 0) {
+            tabs->setCurrentWidget(page_);
+            break;
+        }
+    page_->SearchPages()->setCurrentWidget(transportTab_);
+    transportTab_->ShowStopOnPage(stop);
+}
+
+void TAddressSearch::OpenCrossroads() {
+    crossroads_->Fill();
+    crossroads_->show();
+    crossroads_->raise();
 }
 
 } // namespace kalvor::gazetteerui

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -22,7 +23,8 @@ TCityStreets::TCityStreets(const gazetteer::StringList& streets, QWidget* window
       popup_(
           new QWidget(window, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)),
       popupStack_(new QStackedWidget(popup_)),
-      nothing_(new QLabel(QStringLiteral("Ничего не найдено"), popupStack_)) {
+      nothing_(new QLabel(QStringLiteral("Ничего не найдено"), popupStack_)),
+      crossroads_(new QPushButton(QStringLiteral("Поиск перекрестков..."), popup_)) {
     dock_->setObjectName(QStringLiteral("dpStreets"));
     dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     list_->setObjectName(QStringLiteral("lbCityStreets"));
@@ -35,6 +37,13 @@ TCityStreets::TCityStreets(const gazetteer::StringList& streets, QWidget* window
     auto* column = new QVBoxLayout(popup_);
     column->setContentsMargins(1, 1, 1, 1);
     column->addWidget(popupStack_);
+    crossroads_->setObjectName(QStringLiteral("btnCrossroads"));
+    crossroads_->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(crossroads_);
+    connect(crossroads_, &QPushButton::clicked, this, [this] {
+        CloseDropDown();
+        Q_EMIT crossroadsAsked();
+    });
     popup_->setStyleSheet(QStringLiteral("#StreetsDropDown { border: 1px solid gray; }"));
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (DropDownOpen()) {

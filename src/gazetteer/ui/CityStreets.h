@@ -5,7 +5,8 @@
 // the drop-down of the criteria street box: typing in the box refills the list (streets that
 // contain the text, case ignored) and opens the drop-down; Up and Down move in it; Enter or a
 // click takes the street. While open, the list sits in the drop-down window; closing puts it
-// back into the panel. The drop-down never takes the keyboard from the box.
+// back into the panel. The drop-down never takes the keyboard from the box. Its button
+// "Поиск перекрестков..." asks for the crossroads window.
 //
 // Street names are CP1251 and shown as plain text. The street list must outlive this object.
 #include "gazetteer/TextListStorage.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QStackedWidget;
 
 namespace kalvor::gazetteerui {
@@ -50,6 +52,8 @@ Q_SIGNALS:
     void streetClicked(const QByteArray& street);
     // A street taken from the drop-down (CP1251): the box already shows it.
     void streetTaken(const QByteArray& street);
+    // "Поиск перекрестков..." was pressed (the drop-down has closed).
+    void crossroadsAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +67,7 @@ private:
     QWidget* popup_;
     QStackedWidget* popupStack_;
     QLabel* nothing_;
+    QPushButton* crossroads_;
     QPointer<QComboBox> box_;
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A city map for the address search's tests: it records every call as a line ("blink 3 4",
-// "show 3 4", "balloon 20 <text>", ...) and finds the buildings registered with addBuilding.
+// A city map for the address and transport searches' tests: it records every call as a line
+// ("blink 3 4", "show 3 4", "balloon 20 <text>", "styles 7 8", ...), finds the buildings
+// registered with addBuilding and keeps the styles written into registered objects.
 #include "gazetteer/Balloon.h"
 #include "gazetteer/BuildingExtra.h"
 #include "gazetteer/LocateMap.h"
@@ -60,7 +61,33 @@ public:
     void showBalloon(const gazetteer::TBalloon& b, int index) override {
         calls.push_back("balloon " + std::to_string(index) + " " + cp1251::toUtf8(b.text()));
     }
+    void showBalloonAt(const gazetteer::TBalloon& b, float x, float y) override {
+        calls.push_back("balloon at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        cp1251::toUtf8(b.text()));
+    }
     void hideBalloon() override { calls.push_back("hide"); }
+    int objectCount() const override { return count; }
+    int findById(std::uint32_t id) const override {
+        for (const auto& [i, o] : objects)
+            if (o.ID == id) return i;
+        return -1;
+    }
+    // Registered objects take the styles; every call is logged as "styles i j ...".
+    void setObjectStyles(std::span<const TObjectStyle> styles) override {
+        std::vector<int> indices;
+        for (const auto& s : styles) {
+            indices.push_back(s.index);
+            if (auto it = objects.find(s.index); it != objects.end()) {
+                it->second.Pen = s.pen;
+                it->second.Brush = s.brush;
+            }
+        }
+        log("styles", indices);
+    }
+    void redraw() override { calls.push_back("redraw"); }
+    void showPoint(float x, float y) override {
+        calls.push_back("point " + std::to_string(x) + "," + std::to_string(y));
+    }
 
 private:
     void log(const char* what, std::span<const int> indices) {
