@@ -78,38 +78,127 @@ std::optional<TMapPoint> intersectPieces(TMapPoint p1, TMapPoint p2, TMapPoint p
     return p1;
 }
 
-std::vector<TCrossing> crossingsOf(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
-                                   std::string_view street, CrossingScan scan) {
+TCrossingFilter::TCrossingFilter(const TGazetteer& gazetteer, const map::TOrxMapList& objects) {
+    const TSegmentStorage& segments = gazetteer.segments();
+    std::vector<Entry> entries;
+    for (int street = 0; street < segments.count(); ++street) {
+        const auto& list = segments.payloadAt(street).values();
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const map::TORXMapObjectMem* o = objectAt(objects, list[k]);
+            if (!o) continue;
+            const Box b = quadBox(*o);
+            // A box that is not finite touches nothing (nor can its object cross anything).
+            if (!std::isfinite(b.left) || !std::isfinite(b.right) || !std::isfinite(b.top) ||
+                !std::isfinite(b.bottom))
+                continue;
+            entries.push_back(
+                {{street, static_cast<int>(k), list[k]}, b.left, b.top, b.right, b.bottom});
+        }
+    }
+    if (entries.empty()) return;
+    float x1 = entries[0].right, y1 = entries[0].bottom;
+    x0_ = entries[0].left, y0_ = entries[0].top;
+    for (const Entry& e : entries) {
+        x0_ = std::min(x0_, e.left), y0_ = std::min(y0_, e.top);
+        x1 = std::max(x1, e.right), y1 = std::max(y1, e.bottom);
+    }
+    constexpr int kCells = 256; // along the longer side
+    cell_ = std::max({(x1 - x0_) / kCells, (y1 - y0_) / kCells, 1.0f});
+    columns_ = static_cast<int>((x1 - x0_) / cell_) + 1;
+    rows_ = static_cast<int>((y1 - y0_) / cell_) + 1;
+    cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+    for (const Entry& e : entries) {
+        const int c0 = static_cast<int>((e.left - x0_) / cell_);
+        const int c1 = static_cast<int>((e.right - x0_) / cell_);
+        const int r0 = static_cast<int>((e.top - y0_) / cell_);
+        const int r1 = static_cast<int>((e.bottom - y0_) / cell_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(e);
+    }
+}
+
+void TCrossingFilter::Near(float left, float top, float right, float bottom,
+                           std::vector<Candidate>& out) const {
+    out.clear();
+    if (cells_.empty()) return;
+    auto clampTo = [](float v, int n) {
+        return v >= 0 ? static_cast<int>(std::min(v, static_cast<float>(n - 1))) : 0; // NaN: 0
+    };
+    const int c0 = clampTo((left - x0_) / cell_, columns_);
+    const int c1 = clampTo((right - x0_) / cell_, columns_);
+    const int r0 = clampTo((top - y0_) / cell_, rows_);
+    const int r1 = clampTo((bottom - y0_) / cell_, rows_);
+    const Box box{left, top, right, bottom};
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (const Entry& e : cells_[static_cast<std::size_t>(r * columns_ + c)])
+                if (box.touches({e.left, e.top, e.right, e.bottom})) out.push_back(e.candidate);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+namespace {
+
+// Adds the crossing unless the same street already crosses at the same point.
+void note(std::vector<TCrossing>& found, const std::string& street, TMapPoint point) {
+    TCrossing c{street, point};
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(std::move(c));
+}
+
+void crossPieces(std::vector<TCrossing>& found, const std::string& street, TMapPoint p1,
+                 TMapPoint p2, const map::TORXMapObjectMem& t) {
+    for (std::size_t m = 0; m + 1 < t.Points.size(); ++m)
+        if (const auto x = intersectPieces(p1, p2, t.Points[m], t.Points[m + 1]))
+            note(found, street, *x);
+}
+
+std::vector<TCrossing> search(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
+                              std::string_view street, const TCrossingFilter* filter) {
     std::vector<TCrossing> found;
     const TSegmentStorage& segments = gazetteer.segments();
     const int own = segments.indexOf(street);
     if (own < 0) return found;
-    const TIntegerList& chosen = segments.payloadAt(own);
-    const bool filter = scan == CrossingScan::QuadFilter;
-    for (std::int32_t si : chosen.values()) {
+    std::vector<TCrossingFilter::Candidate> near;
+    for (std::int32_t si : segments.payloadAt(own).values()) {
         const map::TORXMapObjectMem* s = objectAt(objects, si);
         if (!s) continue;
         for (std::size_t k = 0; k + 1 < s->Points.size(); ++k) {
             const TMapPoint p1 = s->Points[k], p2 = s->Points[k + 1];
-            const Box piece = pieceBox(p1, p2);
+            if (filter) {
+                const Box piece = pieceBox(p1, p2);
+                filter->Near(piece.left, piece.top, piece.right, piece.bottom, near);
+                for (const auto& c : near)
+                    if (c.street != own)
+                        if (const auto* t = objectAt(objects, c.object))
+                            crossPieces(found, segments.keys()[static_cast<std::size_t>(c.street)],
+                                        p1, p2, *t);
+                continue;
+            }
             for (int other = 0; other < segments.count(); ++other) {
                 if (other == own) continue;
                 const std::string& name = segments.keys()[static_cast<std::size_t>(other)];
-                for (std::int32_t ti : segments.payloadAt(other).values()) {
-                    const map::TORXMapObjectMem* t = objectAt(objects, ti);
-                    if (!t || (filter && !piece.touches(quadBox(*t)))) continue;
-                    for (std::size_t m = 0; m + 1 < t->Points.size(); ++m) {
-                        const auto x = intersectPieces(p1, p2, t->Points[m], t->Points[m + 1]);
-                        if (!x) continue;
-                        TCrossing c{name, *x};
-                        if (std::find(found.begin(), found.end(), c) == found.end())
-                            found.push_back(std::move(c));
-                    }
-                }
+                for (std::int32_t ti : segments.payloadAt(other).values())
+                    if (const map::TORXMapObjectMem* t = objectAt(objects, ti))
+                        crossPieces(found, name, p1, p2, *t);
             }
         }
     }
     return found;
+}
+
+} // namespace
+
+std::vector<TCrossing> crossingsOf(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
+                                   std::string_view street, CrossingScan scan) {
+    if (scan == CrossingScan::Exhaustive) return search(gazetteer, objects, street, nullptr);
+    const TCrossingFilter filter(gazetteer, objects);
+    return search(gazetteer, objects, street, &filter);
+}
+
+std::vector<TCrossing> crossingsOf(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
+                                   std::string_view street, const TCrossingFilter& filter) {
+    return search(gazetteer, objects, street, &filter);
 }
 
 TBalloon crossingBalloon(std::string_view street, const TCrossing& crossing) {

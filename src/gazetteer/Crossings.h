@@ -36,8 +36,36 @@ struct TCrossing {
 std::optional<map::TMapPoint> intersectPieces(map::TMapPoint p1, map::TMapPoint p2,
                                               map::TMapPoint p3, map::TMapPoint p4);
 
-// Exhaustive: every piece against every piece. QuadFilter: the same scan, skipping the
-// objects whose quad's box does not touch the piece's box (the same list, much sooner).
+// The street segment objects' quads, bucketed in a grid over the map once, so that a search
+// meets only the objects whose quad's box touches the piece's box. Built from the gazetteer's
+// segment storage and the object list; valid while neither changes (build it again after
+// the map was turned or its list changed).
+class TCrossingFilter {
+public:
+    TCrossingFilter(const TGazetteer& gazetteer, const map::TOrxMapList& objects);
+
+    // A segment object: its street's position among the storage's keys, its position in the
+    // street's list and its object index.
+    struct Candidate {
+        int street, position, object;
+        friend auto operator<=>(const Candidate&, const Candidate&) = default;
+    };
+    // The objects whose quad's box touches the box (left, top, right, bottom), in the search's
+    // order (street, then position), each once.
+    void Near(float left, float top, float right, float bottom, std::vector<Candidate>& out) const;
+
+private:
+    struct Entry {
+        Candidate candidate;
+        float left, top, right, bottom;
+    };
+    std::vector<std::vector<Entry>> cells_;
+    float x0_ = 0, y0_ = 0, cell_ = 1;
+    int columns_ = 0, rows_ = 0;
+};
+
+// Exhaustive: every piece against every piece. QuadFilter: the same scan behind the quads'
+// grid (TCrossingFilter, built for the one search): the same list, much sooner.
 enum class CrossingScan { Exhaustive, QuadFilter };
 
 // The crossings of `street` (case ignored) in the order found: the chosen street's objects
@@ -46,6 +74,9 @@ enum class CrossingScan { Exhaustive, QuadFilter };
 std::vector<TCrossing> crossingsOf(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
                                    std::string_view street,
                                    CrossingScan scan = CrossingScan::QuadFilter);
+// The same behind a filter built before (for many searches over one map).
+std::vector<TCrossing> crossingsOf(const TGazetteer& gazetteer, const map::TOrxMapList& objects,
+                                   std::string_view street, const TCrossingFilter& filter);
 
 // The balloon of a crossing: "Перекресток" (icon 13), the chosen street and the crossing one.
 TBalloon crossingBalloon(std::string_view street, const TCrossing& crossing);

@@ -72,6 +72,9 @@ TCrossroadsWindow::TCrossroadsWindow(const gazetteer::TGazetteer& gazetteer, QWi
 }
 
 void TCrossroadsWindow::Fill() {
+    const map::TOrxMapList* objects = Objects ? Objects() : nullptr;
+    filter_ =
+        objects ? std::make_unique<gazetteer::TCrossingFilter>(gazetteer_, *objects) : nullptr;
     streets_->SetContent(gazetteer_.streetList());
     streets_->Select(0);
     compute();
@@ -82,9 +85,9 @@ void TCrossroadsWindow::compute() {
     street_ = streets_->Selected();
     crossings_.clear();
     const map::TOrxMapList* objects = Objects ? Objects() : nullptr;
-    if (objects && !street_.empty()) {
+    if (objects && filter_ && !street_.empty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        crossings_ = gazetteer::crossingsOf(gazetteer_, *objects, street_);
+        crossings_ = gazetteer::crossingsOf(gazetteer_, *objects, street_, *filter_);
         QApplication::restoreOverrideCursor();
     }
     const QSignalBlocker block(crossingList_);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -35,7 +36,8 @@ public:
     std::function<void(const std::string& street, const gazetteer::TCrossing& crossing)>
         ShowCrossing;
 
-    // Fills the street list, selects its first street and lists its crossings.
+    // Fills the street list, selects its first street and lists its crossings; the map's
+    // street quads are gathered here once for the searches while the window is open.
     void Fill();
     TFilteredList* Streets() const { return streets_; }
     QListWidget* CrossingList() const { return crossingList_; }
@@ -55,7 +57,8 @@ private:
     QPushButton* showStreet_;
     QPushButton* showCrossing_;
     std::vector<gazetteer::TCrossing> crossings_;
-    std::string street_; // the street whose crossings are listed
+    std::unique_ptr<gazetteer::TCrossingFilter> filter_; // the map's quads, built by Fill()
+    std::string street_;                                 // the street whose crossings are listed
 };
 
 } // namespace kalvor::gazetteerui
