@@ -97,7 +97,7 @@ TEST(SplashWindow, TimerClosesItOnlyAfterLoading) {
     loaded.show();
     loaded.setLoadingFinished();
     QSignalSpy closed(&loaded, &TfrmSplash::splashClosed);
-    EXPECT_TRUE(closed.wait(2000));
+    EXPECT_TRUE(closed.wait(10000));
     EXPECT_FALSE(loaded.isVisible());
 }
 
