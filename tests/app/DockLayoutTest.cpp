@@ -161,6 +161,21 @@ TEST(DockLayout, ArrangementsComeBackInANewWindow) {
     }
 }
 
+// A window closed before it was ever shown has no geometry to read: it writes where its
+// panels were put.
+TEST(DockLayout, AWindowNeverShownWritesThePlacesItWasGiven) {
+    Window first;
+    first.layout->restoreDefault();
+    first.b->hide();
+    LayoutStore store;
+    first.layout->capture(store);
+    EXPECT_EQ(store.bars.at("a").dockRow, 0);
+    EXPECT_EQ(store.bars.at("s").tabPos, 1);
+    EXPECT_EQ(store.bars.at("b").dockRow, 1);
+    EXPECT_FALSE(store.bars.at("b").visible);
+    EXPECT_TRUE(store.bars.at("a").visible);
+}
+
 TEST(DockLayout, AHiddenPanelComesBackWhereItStood) {
     Window first;
     first.show();
@@ -239,7 +254,9 @@ TEST(DockLayout, SectionsThatCannotBePlacedFallBackToTheDefault) {
         }
         // Every panel has room: none squeezed to nothing, the map keeps the rest.
         for (QDockWidget* d : x.docks()) {
-            if (x.w.rect().contains(d->geometry().center())) EXPECT_GE(d->width(), 120);
+            if (x.w.rect().contains(d->geometry().center())) {
+                EXPECT_GE(d->width(), 120);
+            }
         }
         EXPECT_GT(x.w.centralWidget()->width(), 300);
     }

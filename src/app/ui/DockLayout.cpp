@@ -207,6 +207,12 @@ bool TDockLayout::inFront(QDockWidget* dock) const {
 std::vector<BarPlacement> TDockLayout::currentPlaces(QDockWidget* alsoShown) const {
     std::vector<BarPlacement> places = lastPlaces_;
     auto shown = [&](QDockWidget* d) { return d == alsoShown || d->isVisibleTo(&window_); };
+    if (!laidOut_) {
+        // Never shown, so never laid out: the panels stand where they were put.
+        for (std::size_t i = 0; i < docks_.size(); ++i)
+            places[i].visible = shown(docks_[i].dock);
+        return places;
+    }
     std::map<Qt::DockWidgetArea, std::vector<std::vector<std::size_t>>> groups; // tab groups
     for (std::size_t i = 0; i < docks_.size(); ++i) {
         QDockWidget* d = docks_[i].dock;
@@ -327,6 +333,7 @@ void TDockLayout::giveWidthsBack() {
 }
 
 bool TDockLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show) laidOut_ = true;
     if (watched == &window_ && event->type() == QEvent::Show && !fronts_.isEmpty()) {
         // After the showing's first layout, which sets up the tab bars.
         QMetaObject::invokeMethod(

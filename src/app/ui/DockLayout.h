@@ -70,8 +70,9 @@ private:
     std::vector<DockHome> docks_;
     std::vector<BarPlacement> lastPlaces_;    // where each panel last stood (for hidden ones)
     std::map<QDockWidget*, int> wantedWidth_; // the widths the panels were given
-    int windowWidth_ = -1;                    // the window's width its filter last saw
-    QList<QDockWidget*> fronts_;              // tabs to bring to the front at the first showing
+    bool laidOut_ = false;       // the window has been shown: the panels' geometry tells
+    int windowWidth_ = -1;       // the window's width its filter last saw
+    QList<QDockWidget*> fronts_; // tabs to bring to the front at the first showing
 };
 
 } // namespace kalvor
