@@ -4,7 +4,6 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTabBar>
