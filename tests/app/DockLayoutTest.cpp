@@ -29,20 +29,9 @@ struct Window {
         a = make("a");
         s = make("s");
         b = make("b");
-        auto home = [](QDockWidget* d, int row, int tab, int width) {
-            DockHome h;
-            h.dock = d;
-            h.place.rev = TDockLayout::kRev;
-            h.place.panel = true;
-            h.place.dockedTo = "Left";
-            h.place.dockRow = row;
-            h.place.tabPos = tab;
-            h.place.tabShown = tab == 0;
-            h.place.dockWidth = width;
-            h.minimumWidth = 120;
-            return h;
-        };
-        layout = new TDockLayout(w, {home(a, 0, 0, 230), home(s, 0, 1, 230), home(b, 1, 0, 283)});
+        layout =
+            new TDockLayout(w, {leftDockHome(a, 0, 0, 230, 120), leftDockHome(s, 0, 1, 230, 120),
+                                leftDockHome(b, 1, 0, 283, 120)});
         w.resize(1200, 800);
     }
     void show() {

@@ -51,6 +51,20 @@ using SideSlots = std::map<int, std::map<int, std::vector<std::size_t>>>;
 
 } // namespace
 
+DockHome leftDockHome(QDockWidget* dock, int line, int tab, int width, int least) {
+    DockHome h;
+    h.dock = dock;
+    h.place.rev = TDockLayout::kRev;
+    h.place.panel = true;
+    h.place.dockedTo = h.place.lastDock = "Left";
+    h.place.dockRow = line;
+    h.place.dockWidth = std::max(width, least);
+    h.place.tabPos = tab;
+    h.place.tabShown = tab == 0;
+    h.minimumWidth = least;
+    return h;
+}
+
 TDockLayout::TDockLayout(QMainWindow& window, std::vector<DockHome> docks)
     : QObject(&window), window_(window), docks_(std::move(docks)) {
     for (const DockHome& h : docks_) {

@@ -38,6 +38,11 @@ struct DockHome {
     int minimumWidth = 0;        // pixels; keeps its content legible
 };
 
+// A panel whose first-start place is on the left side: in line `line` (0 at the edge), at
+// the top of it, on tab `tab` of its group (0 in front), `width` pixels wide and never
+// narrower than `least`.
+DockHome leftDockHome(QDockWidget* dock, int line, int tab, int width, int least);
+
 class TDockLayout : public QObject {
     Q_OBJECT
 public:

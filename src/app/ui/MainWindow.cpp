@@ -401,25 +401,11 @@ void TfrmMain::addAddressSearch() {
 // Each panel stays wide enough for a rubric name or a card title.
 void TfrmMain::addDockLayout() {
     const int em = fontMetrics().averageCharWidth();
-    auto home = [](QDockWidget* dock, int row, int tab, int width, int least) {
-        DockHome h;
-        h.dock = dock;
-        h.place.rev = TDockLayout::kRev;
-        h.place.panel = true;
-        h.place.dockedTo = h.place.lastDock = "Left";
-        h.place.dockRow = row;
-        h.place.dockWidth = width;
-        h.place.tabPos = tab;
-        h.place.tabShown = tab == 0;
-        h.minimumWidth = least;
-        return h;
-    };
     const int rubricsLeast = std::max(160, 20 * em);
     const int infoLeast = std::max(220, 28 * em);
-    docks_ = new TDockLayout(
-        *this, {home(dockRubrics_, 0, 0, std::max(230, rubricsLeast), rubricsLeast),
-                home(address_->StreetsDock(), 0, 1, std::max(230, rubricsLeast), rubricsLeast),
-                home(dockInfo_, 1, 0, std::max(283, infoLeast), infoLeast)});
+    docks_ = new TDockLayout(*this, {leftDockHome(dockRubrics_, 0, 0, 230, rubricsLeast),
+                                     leftDockHome(address_->StreetsDock(), 0, 1, 230, rubricsLeast),
+                                     leftDockHome(dockInfo_, 1, 0, 283, infoLeast)});
 }
 
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
