@@ -29,15 +29,25 @@ LayoutStore LayoutStore::fromIni(const IniFile& ini, const std::string& prefix) 
         seen.push_back(section);
         BarPlacement b;
         auto num = [&](const char* key, int& field) {
-            if (auto v = ini.value(section, key))
-                if (auto n = parseInteger(*v)) field = *n;
+            if (auto v = ini.value(section, key)) {
+                if (auto n = parseInteger(*v))
+                    field = *n;
+                else
+                    b.unreadable.insert(key);
+            }
         };
         num("Rev", b.rev);
         num("DockRow", b.dockRow);
         num("DockPos", b.dockPos);
         num("FloatLeft", b.floatLeft);
         num("FloatTop", b.floatTop);
+        num("DockWidth", b.dockWidth);
+        num("DockHeight", b.dockHeight);
+        num("TabPos", b.tabPos);
+        b.panel = ini.value(section, "DockWidth") || ini.value(section, "DockHeight") ||
+                  ini.value(section, "TabPos");
         if (auto v = ini.value(section, "Visible")) b.visible = *v != "0" && *v != "False";
+        if (auto v = ini.value(section, "TabShown")) b.tabShown = *v != "0" && *v != "False";
         b.dockedTo = ini.value(section, "DockedTo").value_or("");
         b.lastDock = ini.value(section, "LastDock").value_or("");
         store.bars[section.substr(prefix.size())] = b;
@@ -61,6 +71,11 @@ IniFile LayoutStore::toIni(const std::string& prefix) const {
         ini.write(s, "DockPos", std::to_string(b.dockPos));
         ini.write(s, "FloatLeft", std::to_string(b.floatLeft));
         ini.write(s, "FloatTop", std::to_string(b.floatTop));
+        if (!b.panel) continue;
+        ini.write(s, "DockWidth", std::to_string(b.dockWidth));
+        ini.write(s, "DockHeight", std::to_string(b.dockHeight));
+        ini.write(s, "TabPos", std::to_string(b.tabPos));
+        ini.write(s, "TabShown", b.tabShown ? "1" : "0");
     }
     return ini;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace kalvor {
@@ -20,6 +21,16 @@ struct BarPlacement {
     int dockPos = 0;
     int floatLeft = 0;
     int floatTop = 0;
+    // Docking panels only (written when `panel` is set): the panel's size in pixels (0:
+    // unknown), its place among the tabs of its group (panels of one side, line and offset
+    // share a tab group) and whether its tab is the one shown.
+    bool panel = false;
+    int dockWidth = 0;
+    int dockHeight = 0;
+    int tabPos = 0;
+    bool tabShown = false;
+    // Keys present in the file whose text is not a number (their fields keep the defaults).
+    std::set<std::string> unreadable;
 };
 
 class LayoutStore {

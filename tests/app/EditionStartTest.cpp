@@ -7,6 +7,7 @@
 #include "citymap/ui/CityMap.h"
 #include "directory/DataBase.h"
 #include "directory/cards/CardLinks.h"
+#include "directory/ui/CriteriaBar.h"
 #include "directory/ui/DirectoryDesk.h"
 #include "gazetteer/ui/AddressSearch.h"
 #include "gazetteer/ui/MapHint.h"
@@ -14,11 +15,13 @@
 #include "marks/MarksFile.h"
 #include "marks/Thumbnail.h"
 #include "marks/ui/MarksPage.h"
+#include "online/ui/HelpPages.h"
 #include "platform/Cp1251Qt.h"
 #include "platform/FileLookup.h"
 #include "platform/SecretBox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -103,6 +106,59 @@ TEST_F(EditionStart, ARubricMarksItsBuildingsWithTheEditionsMarkerIcon) {
         EXPECT_TRUE(map::PointInPolygon(
             view.Map().Objects[static_cast<std::size_t>(building)].Points, note.X, note.Y));
     }
+}
+
+// The criteria panel's street box lists the gazetteer's streets, and a chosen street's house
+// box its houses in the house file's order (not sorted as text).
+TEST_F(EditionStart, TheCriteriaHouseBoxListsTheGazetteersHousesInFileOrder) {
+    auto window = windowWithDirectory();
+    ASSERT_TRUE(window);
+    using Box = directory::TCriteriaPanel::Box;
+    directoryui::TCriteriaBar* criteria = window->desk()->criteriaBar();
+    const gazetteer::StringList& streets = window->gazetteer().streetList();
+    QComboBox* streetBox = criteria->combo(Box::Street);
+    ASSERT_EQ(streetBox->count(), static_cast<int>(streets.size()));
+    for (std::size_t i = 0; i < streets.size(); ++i)
+        EXPECT_EQ(cp1251::fromQString(streetBox->itemText(static_cast<int>(i))), streets[i]);
+    // The street with the most houses.
+    gazetteer::StringList houses, most;
+    std::string street;
+    for (const auto& s : streets)
+        if (window->gazetteer().houses().housesOf(s, houses) && houses.size() > most.size()) {
+            most = houses;
+            street = s;
+        }
+    ASSERT_GE(most.size(), 3u);
+    criteria->chooseItem(Box::Street, cp1251::toQString(street));
+    QComboBox* houseBox = criteria->combo(Box::House);
+    ASSERT_EQ(houseBox->count(), static_cast<int>(most.size()));
+    for (std::size_t i = 0; i < most.size(); ++i)
+        EXPECT_EQ(cp1251::fromQString(houseBox->itemText(static_cast<int>(i))), most[i]);
+}
+
+// The map's balloon goes when the main pages switch to an article and back.
+TEST_F(EditionStart, SwitchingToAnArticleTabHidesTheMapsBalloon) {
+    auto window = windowWithDirectory();
+    ASSERT_TRUE(window);
+    TfrmMain& w = *window;
+    w.resize(1200, 800);
+    w.show();
+    const gazetteer::StringList& streets = w.gazetteer().streetList();
+    gazetteer::StringList houses;
+    std::string street;
+    for (const auto& s : streets)
+        if (w.gazetteer().houses().housesOf(s, houses) && !houses.empty()) {
+            street = s;
+            break;
+        }
+    ASSERT_FALSE(street.empty());
+    w.addressSearch()->ShowHouse(street, houses.front());
+    const gazetteerui::TMapHint* hint = w.addressSearch()->Hint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->isVisibleTo(w.map()));
+    w.helpPages()->openArticle("books", true, false);
+    EXPECT_NE(w.mainPages()->currentIndex(), 0);
+    EXPECT_FALSE(hint->isVisibleTo(w.map()));
 }
 
 TEST_F(EditionStart, AMarkOfTheLoadedMapBringsItsViewBack) {

@@ -9,8 +9,19 @@ using namespace kalvor;
 TEST(LayoutStore, PlacementsRoundTripUnderThePrefix) {
     test::TempDir dir;
     LayoutStore store;
-    store.bars["tlbMain"] = BarPlacement{6, true, "Top", "Top", 0, 12, 0, 0};
-    store.bars["dockRubrics"] = BarPlacement{6, false, "", "Right", 1, 0, 300, 200};
+    BarPlacement& bar = store.bars["tlbMain"];
+    bar.dockedTo = bar.lastDock = "Top";
+    bar.dockPos = 12;
+    BarPlacement& panel = store.bars["dockRubrics"];
+    panel.visible = false;
+    panel.lastDock = "Right";
+    panel.dockRow = 1;
+    panel.floatLeft = 300;
+    panel.floatTop = 200;
+    panel.panel = true;
+    panel.dockWidth = 250;
+    panel.tabPos = 2;
+    panel.tabShown = true;
     ASSERT_TRUE(store.save(dir / "layout.ini", "TBS_"));
     auto text = test::readFile(dir / "layout.ini");
     EXPECT_NE(text.find("[TBS_tlbMain]"), std::string::npos);
@@ -22,6 +33,21 @@ TEST(LayoutStore, PlacementsRoundTripUnderThePrefix) {
     EXPECT_EQ(d.lastDock, "Right");
     EXPECT_EQ(d.floatLeft, 300);
     EXPECT_EQ(back->bars.at("tlbMain").dockPos, 12);
+    // A panel's own keys come back; a bar's section has none.
+    EXPECT_TRUE(d.panel);
+    EXPECT_EQ(d.dockWidth, 250);
+    EXPECT_EQ(d.tabPos, 2);
+    EXPECT_TRUE(d.tabShown);
+    ASSERT_LT(text.find("[TBS_dockRubrics]"), text.find("[TBS_tlbMain]")); // sections sorted
+    EXPECT_EQ(text.find("TabPos", text.find("[TBS_tlbMain]")), std::string::npos);
+}
+
+TEST(LayoutStore, NumbersThatDoNotReadAreNamed) {
+    const auto ini = IniFile::fromBytes("[TBS_dock]\r\nDockRow=two\r\nDockPos=5\r\nDockWidth=\r\n");
+    const BarPlacement b = LayoutStore::fromIni(ini, "TBS_").bars.at("dock");
+    EXPECT_EQ(b.unreadable, (std::set<std::string>{"DockRow", "DockWidth"}));
+    EXPECT_EQ(b.dockRow, 0);
+    EXPECT_EQ(b.dockPos, 5);
 }
 
 TEST(LayoutStore, ASectionSpelledAgainInOtherLetterCaseIsTheFirstBar) {

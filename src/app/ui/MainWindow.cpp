@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "AboutCommand.h"
+#include "DockLayout.h"
 #include "MainMenu.h"
 #include "MapPictureCommands.h"
 #include "MapTools.h"
@@ -63,33 +64,11 @@ std::string sideName(Qt::ToolBarArea a) {
     }
 }
 
-std::string sideName(Qt::DockWidgetArea a) {
-    switch (a) {
-    case Qt::TopDockWidgetArea:
-        return "Top";
-    case Qt::BottomDockWidgetArea:
-        return "Bottom";
-    case Qt::LeftDockWidgetArea:
-        return "Left";
-    case Qt::RightDockWidgetArea:
-        return "Right";
-    default:
-        return "";
-    }
-}
-
 Qt::ToolBarArea toolBarSide(const std::string& s) {
     if (s == "Bottom") return Qt::BottomToolBarArea;
     if (s == "Left") return Qt::LeftToolBarArea;
     if (s == "Right") return Qt::RightToolBarArea;
     return Qt::TopToolBarArea;
-}
-
-Qt::DockWidgetArea dockSide(const std::string& s) {
-    if (s == "Right") return Qt::RightDockWidgetArea;
-    if (s == "Top") return Qt::TopDockWidgetArea;
-    if (s == "Bottom") return Qt::BottomDockWidgetArea;
-    return Qt::LeftDockWidgetArea;
 }
 
 } // namespace
@@ -154,6 +133,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
     for (QLabel* l : {count_, rubric_, status_})
         l->setTextFormat(Qt::PlainText); // they show directory and map texts
     addAddressSearch();
+    addDockLayout();
     statusBar()->addWidget(count_);
     statusBar()->addWidget(rubric_);
     statusBar()->addWidget(status_, 1);
@@ -413,6 +393,18 @@ void TfrmMain::addAddressSearch() {
     statusBar()->addWidget(address_->SelectionBar());
 }
 
+// The panels' arrangement of a first start: the rubricator (with the streets panel on a tab
+// behind it) and the information panel side by side on the left, the map filling the rest.
+// Each panel stays wide enough for a rubric name or a card title.
+void TfrmMain::addDockLayout() {
+    const int em = fontMetrics().averageCharWidth();
+    const int rubricsLeast = std::max(160, 20 * em);
+    const int infoLeast = std::max(220, 28 * em);
+    docks_ = new TDockLayout(*this, {leftDockHome(dockRubrics_, 0, 0, 230, rubricsLeast),
+                                     leftDockHome(address_->StreetsDock(), 0, 1, 230, rubricsLeast),
+                                     leftDockHome(dockInfo_, 1, 0, 283, infoLeast)});
+}
+
 void TfrmMain::showNearestStop(const std::string& street, const std::string& house) {
     address_->ShowNearestStop(street, house);
 }
@@ -438,7 +430,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QList<QWidget*> TfrmMain::bars() const {
-    return {menu_->bar(), tlbMain_, tlbMap_, tlbSpecialMap_, tlbGPS_, dockRubrics_, dockInfo_};
+    return {menu_->bar(), tlbMain_, tlbMap_, tlbSpecialMap_, tlbGPS_};
 }
 
 void TfrmMain::loadSettings() {
@@ -476,7 +468,11 @@ void TfrmMain::addOnlineCommands() {
 
 void TfrmMain::applyLayout() {
     auto store = LayoutStore::load(g_.folders.settingsFile("layout.ini"), kLayoutPrefix);
-    if (!store) return;
+    if (!store) {
+        docks_->restoreDefault(); // an unreadable file: the arrangement of a first start
+        return;
+    }
+    docks_->restore(*store);
     // Tool bars go back into their docks line by line (from the window edge), each line in
     // the order of the bars' offsets along it.
     std::map<Qt::ToolBarArea, std::map<int, std::multimap<int, QToolBar*>>> lines;
@@ -487,10 +483,6 @@ void TfrmMain::applyLayout() {
         if (auto* bar = qobject_cast<QToolBar*>(w)) {
             if (!b.dockedTo.empty())
                 lines[toolBarSide(b.dockedTo)][b.dockRow].emplace(b.dockPos, bar);
-        } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
-            if (!b.dockedTo.empty()) addDockWidget(dockSide(b.dockedTo), dock);
-            dock->setFloating(b.dockedTo.empty());
-            if (dock->isFloating()) dock->move(b.floatLeft, b.floatTop);
         }
         w->setVisible(b.visible);
     }
@@ -518,14 +510,12 @@ Status TfrmMain::captureLayout() {
             b.lastDock = sideName(toolBarArea(bar));
             b.dockRow = std::max(0, toolBarLine(*this, bar));
             b.dockPos = toolBarPosition(*this, bar);
-        } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
-            b.dockedTo = dock->isFloating() ? "" : sideName(dockWidgetArea(dock));
-            b.lastDock = sideName(dockWidgetArea(dock));
         }
         b.floatLeft = w->x();
         b.floatTop = w->y();
         store.bars[w->objectName().toStdString()] = b;
     }
+    docks_->capture(store);
     return store.save(g_.folders.settingsFile("layout.ini"), kLayoutPrefix);
 }
 

@@ -26,6 +26,7 @@ namespace kalvor {
 
 class SecretBox;
 class TAboutCommand;
+class TDockLayout;
 class TMainMenu;
 class TMapClicks;
 class TMapTools;
@@ -146,6 +147,7 @@ private:
     void captureView();
     void createTray();
     void addAddressSearch();
+    void addDockLayout();
 
     // Card links that leave the directory.
     void showAddress(const std::string& street, const std::string& house) override;
@@ -170,6 +172,7 @@ private:
     QToolBar* tlbGPS_ = nullptr;
     QDockWidget* dockRubrics_ = nullptr;
     QDockWidget* dockInfo_ = nullptr;
+    TDockLayout* docks_ = nullptr; // the panels' arrangement in layout.ini
     QLabel* status_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* rubric_ = nullptr;

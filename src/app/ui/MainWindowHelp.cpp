@@ -3,6 +3,7 @@
 // go to THelpPages, which owns the tabs it opens in MainPages.
 #include "MainWindow.h"
 
+#include "gazetteer/ui/AddressSearch.h"
 #include "online/ui/HelpPages.h"
 #include "online/ui/MainPages.h"
 
@@ -21,6 +22,7 @@ void TfrmMain::wireHelpPages() {
     helpPages_ = new onlineui::THelpPages(*static_cast<onlineui::TMainPages*>(mainPages_),
                                           std::move(setup), this);
     connect(helpPages_, &onlineui::THelpPages::statusMessage, this, &TfrmMain::showStatus);
+    helpPages_->setHideBalloons([this] { address_->HideBalloon(); });
     QAction* help = helpPages_->helpAction();
     tlbMain_->addAction(help);
     if (QWidget* button = tlbMain_->widgetForAction(help))

@@ -180,11 +180,20 @@ QStringList TDirectoryDesk::load(rubrics::RubricForm form, const std::filesystem
         bar_->setRubricItems(*names);
     else
         problems << QString::fromStdString(names.error().message);
-    if (auto streets = db_.streetNames())
+    const auto placeStreets = places_.streets ? places_.streets() : std::vector<std::string>{};
+    if (!placeStreets.empty())
+        bar_->setStreetItems(placeStreets);
+    else if (auto streets = db_.streetNames())
         bar_->setStreetItems(*streets);
     else
         problems << u8(streets.error().message);
     return problems;
+}
+
+void TDirectoryDesk::setPlaceLists(PlaceLists lists) {
+    places_ = std::move(lists);
+    if (!places_.streets) return;
+    if (auto streets = places_.streets(); !streets.empty()) bar_->setStreetItems(streets);
 }
 
 bool TDirectoryDesk::showRubricDropDown() {
@@ -208,6 +217,12 @@ void TDirectoryDesk::chooseFromDropDown(const QByteArray& name) {
 }
 
 void TDirectoryDesk::fillHouses(const QByteArray& street) {
+    if (places_.housesOf) {
+        if (auto houses = places_.housesOf(street.toStdString()); !houses.empty()) {
+            bar_->setHouseItems(houses);
+            return;
+        }
+    }
     // A failed look-up leaves the house list empty; the street box still works.
     auto houses = db_.housesOf(street.toStdString());
     bar_->setHouseItems(houses ? *houses : std::vector<std::string>{});

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -43,6 +44,14 @@ public:
     virtual void openUrl(const QUrl& url) = 0;
 };
 
+// Where the criteria panel's street and house lists come from (CP1251 names, in the order
+// to show). Where a function is missing or gives no names (side files absent, a street they
+// do not know), the directory's own address texts serve.
+struct PlaceLists {
+    std::function<std::vector<std::string>()> streets;
+    std::function<std::vector<std::string>(const std::string& street)> housesOf;
+};
+
 struct DeskOptions {
     bool transportSwitch = false;
     // The "error" link's mail link, encoded, as the main window's "error in the directory"
@@ -59,9 +68,12 @@ public:
     ~TDirectoryDesk() override;
 
     void setLinkTarget(CardLinkTarget* target) { links_ = target; }
+    // The street list is taken from `lists` at once, and again at every load.
+    void setPlaceLists(PlaceLists lists);
 
-    // Loads the rubricator in `form`, the rubric list (Rubrics.klst) and the street list from
-    // `databaseFolder` and the directory; returns the problems found (texts for the user).
+    // Loads the rubricator in `form`, the rubric list (Rubrics.klst) from `databaseFolder`
+    // and the street list (place lists, else the directory's); returns the problems found (texts
+    // for the user).
     QStringList load(rubrics::RubricForm form, const std::filesystem::path& databaseFolder);
 
     TRubricator* rubricator() const { return rubricator_; }
@@ -133,6 +145,7 @@ private:
     QLabel* title_ = nullptr;
     bool choosingRubric_ = false;
     std::filesystem::path folder_;
+    PlaceLists places_;
 };
 
 } // namespace kalvor::directoryui

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 
 namespace kalvor::directoryui {
 
@@ -28,8 +29,12 @@ TFirmList::TFirmList(TFirmListModel& model, QWidget* parent) : QListView(parent)
     setItemDelegate(delegate_);
     setResizeMode(QListView::Adjust);
     setBatchSize(100);
-    // A new list is laid out in batches: the first screen paints at once.
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { freshList_ = true; });
+    // A new list is laid out in batches: the first screen paints at once. It opens at its
+    // first card, wherever the list before it was scrolled.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        freshList_ = true;
+        verticalScrollBar()->setValue(0);
+    });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace kalvor::directoryui {
 
@@ -42,7 +44,13 @@ TRubricator::TRubricator(QWidget* parent) : QWidget(parent) {
     connect(listButton_, &QToolButton::clicked, this, [this](bool list) {
         auto form = list ? rubrics::RubricForm::List : rubrics::RubricForm::Tree;
         if (form == form_) return;
+        // The form comes back as it was left; the chosen rubric goes along.
+        FormState left = formState();
+        leftForms_[form_] = left;
         loadForm(form, folder_);
+        FormState back = leftForms_[form];
+        back.selected = left.selected;
+        putFormState(back);
         Q_EMIT formSwitched(form);
     });
 
@@ -64,7 +72,8 @@ TRubricator::TRubricator(QWidget* parent) : QWidget(parent) {
     connect(view_, &QTreeView::doubleClicked, this, &TRubricator::onDoubleClicked);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && current.data(TRubricTreeModel::IsRubricRole).toBool())
+                if (!restoring_ && current.isValid() &&
+                    current.data(TRubricTreeModel::IsRubricRole).toBool())
                     Q_EMIT rubricSelected(current.data(TRubricTreeModel::NameRole).toByteArray());
             });
     // The open-group picture follows the expanded state.
@@ -90,6 +99,50 @@ QString TRubricator::loadForm(rubrics::RubricForm form, const std::filesystem::p
     tree->form = form;
     model_->setTree(std::move(*tree));
     return {};
+}
+
+TRubricator::FormState TRubricator::formState() const {
+    FormState state;
+    std::function<void(const QModelIndex&, QByteArrayList)> walk = [&](const QModelIndex& parent,
+                                                                       QByteArrayList path) {
+        for (int r = 0; r < model_->rowCount(parent); ++r) {
+            const QModelIndex i = model_->index(r, 0, parent);
+            QByteArrayList here = path;
+            here << i.data(TRubricTreeModel::NameRole).toByteArray();
+            if (view_->isExpanded(i)) state.expanded << here;
+            walk(i, here);
+        }
+    };
+    walk({}, {});
+    const QModelIndexList chosen = view_->selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty())
+        state.selected = chosen.front().data(TRubricTreeModel::NameRole).toByteArray();
+    return state;
+}
+
+void TRubricator::putFormState(const FormState& state) {
+    const QScopedValueRollback<bool> quiet(restoring_, true);
+    QModelIndex chosen;
+    std::function<void(const QModelIndex&, QByteArrayList)> walk = [&](const QModelIndex& parent,
+                                                                       QByteArrayList path) {
+        for (int r = 0; r < model_->rowCount(parent); ++r) {
+            const QModelIndex i = model_->index(r, 0, parent);
+            QByteArrayList here = path;
+            here << i.data(TRubricTreeModel::NameRole).toByteArray();
+            if (state.expanded.contains(here)) view_->expand(i);
+            if (!chosen.isValid() && !state.selected.isEmpty() &&
+                i.data(TRubricTreeModel::IsRubricRole).toBool() && here.back() == state.selected)
+                chosen = i;
+            walk(i, here);
+        }
+    };
+    walk({}, {});
+    if (!chosen.isValid()) return;
+    view_->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+    // Shown when its groups are open (scrolling to it would open closed ones).
+    for (QModelIndex p = chosen.parent(); p.isValid(); p = p.parent())
+        if (!view_->isExpanded(p)) return;
+    view_->scrollTo(chosen);
 }
 
 void TRubricator::filter(const std::string& text) {

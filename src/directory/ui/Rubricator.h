@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 
 class QAction;
 class QToolButton;
@@ -50,6 +51,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the user left in a form: its open groups (name paths) and the chosen rubric.
+    struct FormState {
+        QList<QByteArrayList> expanded;
+        QByteArray selected;
+    };
+    FormState formState() const;
+    void putFormState(const FormState& state);
     void applyVisibility(const QModelIndex& parent);
     void onPressed(const QModelIndex& index);
     void onDoubleClicked(const QModelIndex& index);
@@ -61,6 +69,8 @@ private:
     QAction* closeAll_;
     rubrics::RubricForm form_ = rubrics::RubricForm::Tree;
     std::filesystem::path folder_;
+    std::map<rubrics::RubricForm, FormState> leftForms_; // by form, when switched away
+    bool restoring_ = false; // a rubric selected while a form comes back searches nothing
     Qt::MouseButton pressButton_ = Qt::NoButton;
     QPoint pressPos_;
 };

@@ -157,6 +157,16 @@ void TAddressSearch::AttachDirectory(directoryui::TDirectoryDesk* desk) {
     directoryui::TCriteriaBar* criteria = desk->criteriaBar();
     QComboBox* box = criteria->combo(Box::Street);
     streets_->AttachBox(box);
+    // The criteria's street and house lists are the gazetteer's: streets as the streets panel
+    // lists them, a street's houses in the house file's order.
+    directoryui::PlaceLists places;
+    places.streets = [this] { return gazetteer_.streetList(); };
+    places.housesOf = [this](const std::string& street) {
+        gazetteer::StringList houses;
+        gazetteer_.houses().housesOf(street, houses);
+        return houses;
+    };
+    desk->setPlaceLists(std::move(places));
     criteria->streetDropDown = [this](QComboBox*) {
         if (streets_->DropDownOpen()) {
             streets_->CloseDropDown();

@@ -120,6 +120,8 @@ void THelpPages::OpenPageTab(const QString& title, const std::string& name, Fram
 }
 
 void THelpPages::tabActivated(int index) {
+    // The map's balloons stand over the map tab: they go whenever the page switches.
+    if (hideBalloons_) hideBalloons_();
     pages_.pageBar()->setTabBold(index, false);
     if (auto* frame = frameAt(index); frame && !frame->pageLoaded()) frame->ShowMainPage();
 }

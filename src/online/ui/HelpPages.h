@@ -59,7 +59,8 @@ public:
     const online::HelpContents& contents();
 
     // Tests and the window replace these: how a message is shown (default: a message box),
-    // which balloons the main page hides besides SoftHint.
+    // which balloons go when a page shows its main page and whenever the main pages switch
+    // (the map's balloon).
     void setMessageBox(std::function<void(const QString&)> show) { message_ = std::move(show); }
     void setHideBalloons(std::function<void()> hide) { hideBalloons_ = std::move(hide); }
 

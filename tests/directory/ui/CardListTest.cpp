@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,19 @@ TEST_F(LongList, TheRowsMatchWhatIsPaintedAndTheLastCardCanBeReached) {
     settle();
     EXPECT_TRUE(
         list.viewport()->rect().intersects(list.visualRect(model.index(model.count() - 1))));
+}
+
+TEST_F(LongList, ANewListOpensAtItsFirstCard) {
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+    settle();
+    ASSERT_GT(list.verticalScrollBar()->value(), 0);
+    std::vector<directory::ListEntry> entries;
+    for (int row = 0; row < 5000; ++row)
+        entries.push_back({row, db.RQuery.rows()[static_cast<std::size_t>(row)][0].asInt()});
+    model.fill(entries, false); // as every search, back, forward and "Очистить" do
+    settle();
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.visualRect(model.index(0)).top(), 0);
 }
 
 TEST(CardHead, TheHeightFollowsNameIconsAndBanner) {

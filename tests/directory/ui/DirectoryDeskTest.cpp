@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,35 @@ TEST_F(Desk, DoubleClickClosesTheOtherBranchesOfItsLevel) {
     EXPECT_EQ(second.data(TRubricTreeModel::ImageRole).toInt(), rubrics::kGroupImage);
     desk->rubricator()->closeAllAction()->trigger();
     EXPECT_FALSE(view->isExpanded(first));
+}
+
+TEST_F(Desk, SwitchingToTheListAndBackKeepsTheOpenGroupsAndTheChosenRubric) {
+    TRubricator* rubricator = desk->rubricator();
+    auto* view = rubricator->view();
+    auto* listButton = rubricator->findChild<QToolButton*>(QStringLiteral("btnRubricList"));
+    QModelIndex chemist = rubricNode("Аптеки");
+    ASSERT_TRUE(chemist.isValid());
+    view->expand(chemist.parent());
+    view->setCurrentIndex(chemist);
+    ASSERT_EQ(desk->search().listTitle(), cp("Рубрика: Аптеки"));
+    const int runs = desk->search().listRuns();
+    const int groups = rubricator->model()->rowCount();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        listButton->click();
+        ASSERT_EQ(rubricator->form(), rubrics::RubricForm::List);
+        EXPECT_EQ(view->currentIndex().data().toString(), QStringLiteral("Аптеки"));
+        listButton->click();
+        ASSERT_EQ(rubricator->form(), rubrics::RubricForm::Tree);
+        chemist = rubricNode("Аптеки");
+        EXPECT_TRUE(view->isExpanded(chemist.parent()));
+        for (int g = 0; g < groups; ++g) {
+            const QModelIndex group = rubricator->model()->index(g, 0);
+            if (group != chemist.parent()) EXPECT_FALSE(view->isExpanded(group));
+        }
+        EXPECT_EQ(view->currentIndex(), chemist);
+    }
+    EXPECT_EQ(desk->search().listRuns(), runs); // the rubric comes back without a search
 }
 
 TEST_F(Desk, TheRubricBoxDropsDownTheRubricatorAndEnterChoosesARubric) {
