@@ -93,7 +93,9 @@ TEST(SplashWindow, TimerClosesItOnlyAfterLoading) {
     QTest::qWait(50);
     EXPECT_TRUE(early.isVisible()); // the timer fired while loading: refused
 
-    TfrmSplash loaded(nullptr, 10);
+    // Long enough that the timer cannot come due while the window is still being built and
+    // shown on a loaded machine: showing may run events, and a refusal then is final.
+    TfrmSplash loaded(nullptr, 1000);
     loaded.show();
     loaded.setLoadingFinished();
     QSignalSpy closed(&loaded, &TfrmSplash::splashClosed);
