@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 namespace kalvor::test {
 namespace {
@@ -66,6 +67,9 @@ TEST_F(OptionsWindow, TheMiddleSmoothingSampleChoosesTextSmoothingEverywhere) {
     EXPECT_EQ(g.config.get("AA").toInt(), 1);
     EXPECT_TRUE(w->options()->antiAliasingAction(1)->isChecked());
     EXPECT_EQ(w->options()->antiAliasingAction(1)->text(), QStringLiteral("Только текст"));
+    auto* button = w->findChild<QToolButton*>(QStringLiteral("btnAntiAliasing"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->defaultAction(), w->options()->antiAliasingAction(1));
     map::tOrxMapOptions expected = w->map()->MapView().Options();
     render::ApplyAntiAliasing(expected, 1);
     EXPECT_EQ(w->map()->MapView().Options().AntiAliasing, expected.AntiAliasing);

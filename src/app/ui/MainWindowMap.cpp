@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -151,6 +152,13 @@ void TfrmMain::addViewOptionCommands(QMenu* map) {
     QMenu* smoothing = map->addMenu(QStringLiteral("Сглаживание"));
     for (int mode = 0; mode < 3; ++mode)
         smoothing->addAction(options_->antiAliasingAction(mode));
+    tlbMap_->addAction(options_->view3DAction());
+    auto* smoothingButton = new QToolButton(tlbMap_);
+    smoothingButton->setObjectName(QStringLiteral("btnAntiAliasing"));
+    smoothingButton->setPopupMode(QToolButton::MenuButtonPopup);
+    smoothingButton->setMenu(smoothing);
+    tlbMap_->addWidget(smoothingButton);
+    options_->setSmoothingButton(smoothingButton);
     QMenu* view = menu_->menu(TMainMenu::Menu::View);
     view->addSeparator();
     view->addActions({options_->themesAction(), options_->configAction()});

@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace kalvor {
 namespace {
@@ -95,6 +96,11 @@ QAction* TOptionsCommands::antiAliasingAction(int mode) const {
     return smoothing_->actions().value(mode);
 }
 
+void TOptionsCommands::setSmoothingButton(QToolButton* button) {
+    smoothingButton_ = button;
+    if (QAction* chosen = smoothing_->checkedAction()) button->setDefaultAction(chosen);
+}
+
 void TOptionsCommands::set3D(bool on) {
     settings_.view3d = on;
     config_.set("3DVIEW_USE", ConfigValue::boolean(on));
@@ -109,6 +115,8 @@ void TOptionsCommands::setAntiAliasing(int mode) {
     for (QAction* a : smoothing_->actions())
         a->setChecked(a->data().toInt() == mode);
     if (dialog_ && mode >= 0 && mode < 3) checkQuietly(dialog_->antiAliasing(mode), true);
+    if (smoothingButton_ && smoothing_->checkedAction())
+        smoothingButton_->setDefaultAction(smoothing_->checkedAction());
     if (ApplyToMap) ApplyToMap();
 }
 

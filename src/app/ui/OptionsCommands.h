@@ -18,6 +18,7 @@ class QActionGroup;
 class QDockWidget;
 class QMainWindow;
 class QToolBar;
+class QToolButton;
 
 namespace kalvor {
 
@@ -50,6 +51,8 @@ public:
     QAction* view3DAction() const { return view3D_; }
     QAction* antiAliasingAction(int mode) const; // "Выключено", "Только текст", "Включено"
     QAction* numbersAction() const { return numbers_; }
+    // The drop-down button of the smoothing modes: it shows the chosen mode's command.
+    void setSmoothingButton(QToolButton* button);
     QAction* settingsAction() const { return settingsAction_; } // "Настройки", F6
     QAction* configAction() const { return configAction_; }     // "Конфигурация"
     QAction* themesAction() const { return themesAction_; }     // "Оформление..."
@@ -89,6 +92,7 @@ private:
     QAction* view3D_ = nullptr;
     QActionGroup* smoothing_ = nullptr;
     QAction* numbers_ = nullptr;
+    QToolButton* smoothingButton_ = nullptr;
     QAction* settingsAction_ = nullptr;
     QAction* configAction_ = nullptr;
     QAction* themesAction_ = nullptr;
