@@ -114,10 +114,14 @@ TfrmConfig::TfrmConfig(TThemeEngine& themes, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Конфигурация"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(480, 389);
+    // The pages are laid out in pixels for an 11-pixel face, whatever the desktop's size.
+    // (A style sheet rule, so that a theme's sheet does not put the desktop's size back.)
+    setStyleSheet(QStringLiteral("QWidget { font-size: 11px; }"));
     tcConfig_ = new QTabWidget(this);
     tcConfig_->setObjectName(QStringLiteral("tcConfig"));
     tcConfig_->setGeometry(8, 9, 455, 294);
-    tcConfig_->setStyleSheet(QStringLiteral("QTabBar::tab { width: 90px; }"));
+    tcConfig_->setUsesScrollButtons(false);
+    tcConfig_->setStyleSheet(QStringLiteral("QTabBar::tab { width: 86px; padding: 3px 2px; }"));
     buildGeneral();
     buildMouse();
     buildAntiAliasing();
@@ -153,7 +157,7 @@ QWidget* TfrmConfig::addPage(const QString& tab, const char* name, const QString
     QFont bold = t->font();
     bold.setBold(true);
     t->setFont(bold);
-    label(subtitle, band, QRect(40, 28, 340, 16));
+    label(subtitle, band, QRect(40, 28, 354, 16));
     auto* pic = new QLabel(band);
     pic->setGeometry(451 - 8 - 48, 6, 48, 48);
     pic->setPixmap(bandPicture(picture));
@@ -218,7 +222,8 @@ void TfrmConfig::buildAntiAliasing() {
     const char* objects[] = {"rbAANone", "rbAAText", "rbAAFull"};
     auto* group = new QButtonGroup(this);
     for (int mode = 0; mode < 3; ++mode) {
-        const int x = 18 + mode * 142;
+        const int column = 2 + mode * 149;
+        const int x = column + 10;
         auto* frame = new QFrame(p);
         frame->setGeometry(x, 66, 129, 105);
         frame->setFrameShape(QFrame::Box);
@@ -231,7 +236,7 @@ void TfrmConfig::buildAntiAliasing() {
         picture->installEventFilter(this);
         auto* radio = new QRadioButton(names[mode], p);
         radio->setObjectName(QString::fromLatin1(objects[mode]));
-        radio->setGeometry(x, 174, 140, 20);
+        radio->setGeometry(column + 4, 174, 145, 20);
         group->addButton(radio, mode);
         onChecked(radio, [this, mode] { Q_EMIT antiAliasingChosen(mode); });
         aa_[static_cast<std::size_t>(mode)] = radio;
