@@ -34,10 +34,10 @@ TEST_F(OptionsWindow, TheGeneratorsThemesAreListedAndTheStartThemeIsActive) {
     QListWidget* list = w->options()->dialog()->themeList();
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Office 2007 Silver"));
-    ASSERT_TRUE(themes.activate(QStringLiteral("Графит")));
-    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Графит"));
+    ASSERT_TRUE(themes.activate(QStringLiteral("Олива")));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Олива"));
     ASSERT_TRUE(w->saveSettings().isEmpty());
-    EXPECT_EQ(cp1251::toUtf8(g.config.get("Theme").toText()), "Графит");
+    EXPECT_EQ(cp1251::toUtf8(g.config.get("Theme").toText()), "Олива");
 }
 
 TEST_F(OptionsWindow, AStoredDetailLevelOfTwelveReachesTheMapAsEight) {

@@ -144,7 +144,10 @@ TEST(Options, UseThemeAppliesTheFirstThemeOnceAndTheStandardLookComesBack) {
     ASSERT_EQ(sheets.size(), 1); // the second click: nothing
     EXPECT_EQ(sheets[0], QStringLiteral("QWidget { color: green; }"));
 
-    d.themeList()->setCurrentRow(1); // choosing another entry
+    // A click on another entry (current first, selected afterwards).
+    QListWidget* list = d.themeList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(themes.active(), QStringLiteral("Зима"));
     QTest::mouseClick(d.standardLook(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(themes.active(), TThemeEngine::standardName());

@@ -27,8 +27,7 @@ const SkinColours kSkins[] = {
      "#ffd98a", "#1e1e1e"},
     {"Blue", "Office 2007 Blue", "#dfe9f5", "#f0f6fd", "#c4d8f0", "#15428b", "#8db2e3", "#ffe08f",
      "#15428b"},
-    {"Graphite", "Графит", "#3b3f45", "#555a61", "#30343a", "#f0f0f0", "#1f2226", "#e3a64a",
-     "#1a1a1a"},
+    {"Olive", "Олива", "#eef0e4", "#f8faf0", "#d8dec4", "#2b3318", "#a3ad86", "#f2c66d", "#2b3318"},
 };
 
 std::string styleSheet(const SkinColours& c) {

@@ -143,16 +143,10 @@ QWidget* TfrmConfig::addPage(const QString& tab, const char* name, const QString
     auto* band = new QFrame(page);
     band->setObjectName(QStringLiteral("band"));
     band->setGeometry(0, 0, 451, 60);
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(white);
-    auto* line = new QFrame(band);
-    line->setGeometry(0, 59, 451, 1);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #a0a0a0;"));
+    // White with black text and a grey bottom line whatever the theme.
+    band->setStyleSheet(QStringLiteral("#band { background: white; border: none; "
+                                       "border-bottom: 1px solid #a0a0a0; } "
+                                       "#band QLabel { color: black; background: transparent; }"));
     QLabel* t = label(title, band, QRect(20, 12, 360, 16));
     QFont bold = t->font();
     bold.setBold(true);
@@ -323,7 +317,8 @@ void TfrmConfig::buildThemes() {
     lbThemes_->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
     connect(rbStandart_, &QRadioButton::clicked, this, &TfrmConfig::standardClicked);
     connect(rbTheme_, &QRadioButton::clicked, this, &TfrmConfig::useThemeClicked);
-    connect(lbThemes_, &QListWidget::currentRowChanged, this, [this] {
+    // A click makes the entry current before it selects it: the theme follows the selection.
+    connect(lbThemes_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!busy_) applySelectedTheme();
     });
 }
@@ -405,9 +400,10 @@ void TfrmConfig::useThemeClicked() {
 }
 
 void TfrmConfig::applySelectedTheme() {
-    QListWidgetItem* item = lbThemes_->currentItem();
+    const QList<QListWidgetItem*> selected = lbThemes_->selectedItems();
+    QListWidgetItem* item = selected.isEmpty() ? nullptr : selected.first();
     busy_ = true;
-    if (item && item->isSelected()) {
+    if (item) {
         rbTheme_->setChecked(true);
         themes_.activate(item->text());
     }
