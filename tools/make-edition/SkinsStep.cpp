@@ -34,7 +34,9 @@ std::string styleSheet(const SkinColours& c) {
     const std::string gradient = std::string("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 ") +
                                  c.panelTop + ", stop:1 " + c.panelBottom + ")";
     std::string s;
-    s += "QWidget { color: " + std::string(c.text) + "; }\n";
+    // No rule for the text of every widget: labels keep the colours their windows give them.
+    s += "QMenuBar, QMenu, QTabBar, QPushButton, QToolBar QToolButton { color: " +
+         std::string(c.text) + "; }\n";
     s += "QMainWindow, QDialog, QDockWidget, QTabWidget > QWidget { background: " +
          std::string(c.window) + "; }\n";
     s += "QToolBar, QMenuBar, QStatusBar { background: " + gradient + "; border: 1px solid " +
