@@ -29,6 +29,8 @@ std::string TCityView::Draw(const std::vector<std::string>& args) {
     const auto scale = parseNumber(scaleText);
     const std::string aaText = optionValue(args, "--aa");
     const auto aa = aaText.empty() ? std::optional<double>(0) : parseNumber(aaText);
+    const std::string detailText = optionValue(args, "--detail");
+    const auto detail = detailText.empty() ? std::optional<double>(4) : parseNumber(detailText);
     const std::string center = optionValue(args, "--center");
     const std::string street = optionValue(args, "--street");
     const std::string house = optionValue(args, "--house");
@@ -39,6 +41,8 @@ std::string TCityView::Draw(const std::vector<std::string>& args) {
     if (!(fitMarkers && scaleText.empty()) && (!scale || *scale <= 0))
         return "--scale must be a positive number";
     if (!aa || (*aa != 0 && *aa != 1 && *aa != 2)) return "--aa must be 0, 1 or 2";
+    if (!detail || *detail != static_cast<int>(*detail) || *detail < 1 || *detail > 8)
+        return "--detail must be a whole number from 1 to 8";
     if (!fitMarkers && center.empty() == street.empty())
         return "give either --center X,Y, --street S --house H or --rubric NAME";
     if (hasFlag(args, "--light") && street.empty()) return "--light needs --street S --house H";
@@ -47,6 +51,7 @@ std::string TCityView::Draw(const std::vector<std::string>& args) {
     settings.View3D = hasFlag(args, "--3d");
     settings.ShowNumbers = hasFlag(args, "--numbers");
     settings.AntiAliasing = static_cast<int>(*aa);
+    settings.DetailLevel = static_cast<int>(*detail);
     settings.MinScale = editionInfo().minScale;
     settings.MaxScale = editionInfo().maxScale;
     const EditionPaths paths = editionPaths(args);

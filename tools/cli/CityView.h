@@ -3,8 +3,9 @@
 // The edition's city map drawn for a view named by arguments, exactly as the map window draws
 // it (loaded by the same code): what "render" writes and "print" prints.
 //   --width W --height H (--center X,Y | --street S --house H | --rubric NAME) [--scale S]
-//   [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--edition DIR]
-// --aa: 0 no smoothing, 1 smoothed text, 2 smoothed shapes and text. --3d raises the blocks,
+//   [--aa 0|1|2] [--detail N] [--3d] [--numbers] [--highlight] [--light] [--edition DIR]
+// --aa: 0 no smoothing, 1 smoothed text, 2 smoothed shapes and text. --detail: the detail level
+// 1..8 (default 4; objects whose box is at most N pixels wide and high are left out). --3d raises the blocks,
 // --numbers draws house numbers. --highlight (with --street/--house) shows the house in its
 // inverted blink colours; --light also puts a house light on it. --rubric runs the exact
 // rubric search of the directory, which marks the rubric's buildings; without --center or

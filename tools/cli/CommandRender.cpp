@@ -3,8 +3,8 @@
 // window draws it (loaded by the same code), written as PNG.
 //   render --out FILE.png --width W --height H
 //          (--center X,Y | --street S --house H | --rubric NAME) [--scale S]
-//          [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--picture] [--json]
-//          [--edition DIR]
+//          [--aa 0|1|2] [--detail N] [--3d] [--numbers] [--highlight] [--light] [--picture]
+//          [--json] [--edition DIR]
 // --picture writes the map picture the program saves: the view framed with the edition's
 // header band and caption (W × (H + caption + 69) pixels). The view and the drawing flags are
 // those of CityView.h.
@@ -109,8 +109,8 @@ const bool registered = registerCommand(
     {"render",
      "render --out FILE.png --width W --height H\n"
      "       (--center X,Y | --street S --house H | --rubric NAME) [--scale S]\n"
-     "       [--aa 0|1|2] [--3d] [--numbers] [--highlight] [--light] [--picture] [--json]\n"
-     "       [--edition DIR]\n"
+     "       [--aa 0|1|2] [--detail N] [--3d] [--numbers] [--highlight] [--light] [--picture]\n"
+     "       [--json] [--edition DIR]\n"
      "  draws a view of the map as the map window does and writes it as PNG; --picture frames\n"
      "  it as the program's saved map picture",
      &runRender});

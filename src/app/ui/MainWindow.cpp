@@ -6,6 +6,8 @@
 #include "MainMenu.h"
 #include "MapPictureCommands.h"
 #include "MapTools.h"
+#include "OptionsCommands.h"
+#include "ThemeEngine.h"
 #include "ToolBarLines.h"
 #include "WindowTray.h"
 
@@ -145,6 +147,7 @@ TfrmMain::TfrmMain(Globals& globals, const SecretBox& secrets, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    delete options_; // it follows the bars, which the window is about to take down
     if (map_) map_->Core().SetGazetteer(nullptr); // the map's widget outlives gazetteer_
 }
 
@@ -442,6 +445,7 @@ void TfrmMain::loadSettings() {
     tlbSpecialMap_->setVisible(true);
     addOnlineCommands();
     createTray();
+    options_->settingsLoaded(g_.folders.programData);
 }
 
 // The update window with its background check, the organisation form and the mail
@@ -523,6 +527,7 @@ QStringList TfrmMain::saveSettings() {
     QStringList problems;
     captureView();
     if (tray_) settings_.trayIcon = tray_->Enabled;
+    settings_.theme = cp1251::fromQString(options_->themes().active());
     auto problem = writeEndSettings(g_.config, settings_, secrets_);
     if (!problem.empty()) problems << QString::fromStdString(problem);
     auto saved = g_.config.save(g_.folders.settingsFile("config.ini"));

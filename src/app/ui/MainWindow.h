@@ -31,6 +31,7 @@ class TMainMenu;
 class TMapClicks;
 class TMapTools;
 class TWindowTray;
+class TOptionsCommands;
 class TMapPictureCommands;
 namespace directory {
 class TDataBase;
@@ -115,6 +116,8 @@ public:
     TWindowTray* tray() const { return tray_; }
     // "О программе" in "Справка".
     TAboutCommand* about() const { return about_; }
+    // The options dialog, the themes and the view commands (MainWindowMap.cpp).
+    TOptionsCommands* options() const { return options_; }
     const gazetteer::TSelection& selection() const;
     gpsui::TGpsCommands* gps() const { return gps_; }
     const MainSettings& settings() const { return settings_; }
@@ -197,6 +200,7 @@ private:
     TMapClicks* mapClicks_ = nullptr;
     TWindowTray* tray_ = nullptr;
     TAboutCommand* about_ = nullptr;
+    TOptionsCommands* options_ = nullptr;
     QAction* actMarkers_ = nullptr; // "Подсветка рубрики"
     QAction* actLogos_ = nullptr;   // "Логотипы на карте"
     bool viewRestored_ = false;

@@ -10,6 +10,7 @@
 #include "MapClicks.h"
 #include "MapPictureCommands.h"
 #include "MapTools.h"
+#include "OptionsCommands.h"
 #include "WindowTray.h"
 
 #include "banners/BannerLogos.h"
@@ -30,6 +31,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -127,39 +129,42 @@ void TfrmMain::buildMainMenu() {
             [this](int index) { mapTools_->setMapShown(index == 0); });
 }
 
-// "3D вид" (F8) and the smoothing modes: kept in the settings and applied to the map at once.
+// The view commands ("3D вид" F8, the smoothing modes, "Показывать номера домов") and the
+// options dialog's commands; the options keep the settings, the map, the commands and the
+// dialog in step.
 void TfrmMain::addViewOptionCommands(QMenu* map) {
-    map->addSeparator();
-    auto* view3d = map->addAction(QStringLiteral("3D вид"));
-    view3d->setObjectName(QStringLiteral("n3DView"));
-    view3d->setShortcut(QKeySequence(Qt::Key_F8));
-    view3d->setCheckable(true);
-    connect(view3d, &QAction::triggered, this, [this, view3d] {
-        settings_.view3d = !settings_.view3d;
-        view3d->setChecked(settings_.view3d);
+    options_ =
+        new TOptionsCommands(*this, settings_, g_.config, {tlbMain_, menu_->bar(), dockInfo_});
+    options_->ApplyToMap = [this] {
         if (map_) map_->ApplySettings(mapSettings());
-    });
-    addAction(view3d);
+    };
+    options_->PlaceInfoPanel = [this](bool left) {
+        placeInfoPanel(left ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea);
+    };
+    options_->PlaceMainBar = [this](bool top) { menu_->placeMainBar(top); };
+    options_->MainBarMoved = [this] { menu_->mainBarMoved(); };
+    options_->SetMinimizeToTray = [this](bool on) {
+        if (tray_) tray_->Enabled = on;
+    };
+    map->addSeparator();
+    map->addAction(options_->view3DAction());
+    map->addAction(options_->numbersAction());
     QMenu* smoothing = map->addMenu(QStringLiteral("Сглаживание"));
-    auto* modes = new QActionGroup(smoothing);
-    const QString names[] = {QStringLiteral("Выключено"), QStringLiteral("Только текст"),
-                             QStringLiteral("Включено")};
-    for (int mode = 0; mode < 3; ++mode) {
-        QAction* a = smoothing->addAction(names[mode]);
-        a->setCheckable(true);
-        a->setData(mode);
-        modes->addAction(a);
-        connect(a, &QAction::triggered, this, [this, mode] {
-            settings_.antiAliasing = mode;
-            if (map_) map_->ApplySettings(mapSettings());
-        });
-    }
-    // The settings are read after the menu is made: the marks follow them when it opens.
-    connect(map, &QMenu::aboutToShow, this, [this, view3d, modes] {
-        view3d->setChecked(settings_.view3d);
-        for (QAction* a : modes->actions())
-            a->setChecked(a->data().toInt() == settings_.antiAliasing);
-    });
+    for (int mode = 0; mode < 3; ++mode)
+        smoothing->addAction(options_->antiAliasingAction(mode));
+    tlbMap_->addAction(options_->view3DAction());
+    auto* smoothingButton = new QToolButton(tlbMap_);
+    smoothingButton->setObjectName(QStringLiteral("btnAntiAliasing"));
+    smoothingButton->setPopupMode(QToolButton::MenuButtonPopup);
+    smoothingButton->setMenu(smoothing);
+    tlbMap_->addWidget(smoothingButton);
+    options_->setSmoothingButton(smoothingButton);
+    QMenu* view = menu_->menu(TMainMenu::Menu::View);
+    view->addSeparator();
+    view->addActions({options_->themesAction(), options_->configAction()});
+    QMenu* tools = menu_->menu(TMainMenu::Menu::Tools);
+    tools->addSeparator();
+    tools->addAction(options_->settingsAction());
 }
 
 // The online commands (update window, organisation form, mail) in the feedback menu.
