@@ -96,6 +96,12 @@ Status TDataQuery::open(const SqliteConnection& connection) {
     return Ok{};
 }
 
+void TDataQuery::takeRows(TDataQuery&& other) {
+    std::string name = std::move(name_);
+    *this = std::move(other);
+    name_ = std::move(name);
+}
+
 int TDataQuery::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (names_[i].size() == name.size() &&

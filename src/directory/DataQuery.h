@@ -43,6 +43,9 @@ public:
     // query is closed and the error carries SQLite's message.
     Status open(const SqliteConnection& connection);
     void close();
+    // Takes over the statement, rows and cursor of `other` (opened elsewhere, e.g. on another
+    // thread's connection); keeps its own name.
+    void takeRows(TDataQuery&& other);
     bool active() const { return active_; }
 
     int recordCount() const { return static_cast<int>(rows_.size()); }

@@ -32,6 +32,8 @@ public:
     virtual void listRefined(const std::vector<int>& /*matchingRows*/) {}
     // The exact rubric search chose a current rubric (the status bar's rubric label).
     virtual void currentRubricChanged(const std::string& /*name*/, std::int64_t /*id*/) {}
+    // A search that ran on a worker failed after its operation had returned.
+    virtual void searchFailed(const std::string& /*message*/) {}
 };
 
 } // namespace kalvor::directory

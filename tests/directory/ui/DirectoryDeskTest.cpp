@@ -63,6 +63,9 @@ protected:
         db = std::make_unique<directory::TDataBase>();
         ASSERT_TRUE(db->open(dir / "City.kmap", settings));
         DeskOptions options;
+        // These tests look at each search's list as soon as its call returns; searches on the
+        // worker have tests of their own.
+        options.searchOnWorker = false;
         options.errorMailLink = "mailto:info@luna.ru?subject=%D0%9E%D1%88%D0%B8%D0%B1%D0%BA%D0%B0";
         desk = std::make_unique<TDirectoryDesk>(*db, options, &owner);
         desk->firmList()->showMessage = [this](const QString& m) { messages << m; };
