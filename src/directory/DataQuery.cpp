@@ -84,7 +84,10 @@ Status TDataQuery::open(const SqliteConnection& connection) {
                 break;
             case SQLITE_BLOB:
                 v.type = SqlValue::Type::Blob;
-                v.bytes = st.columnBlob(c);
+                if (leaveOutBlobs_)
+                    v.leftOut = sqlite3_column_bytes(h, c) > 0;
+                else
+                    v.bytes = st.columnBlob(c);
                 break;
             default:
                 break;

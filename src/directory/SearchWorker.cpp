@@ -90,6 +90,8 @@ void TSearchWorker::loop() {
         }
         TDataQuery rows;
         rows.setSql(job.sql);
+        // Banners are read when their card shows.
+        rows.leaveOutBlobs(true);
         Status opened = rows.open(shared_->reader);
         {
             std::lock_guard lock(shared_->mutex);

@@ -3,7 +3,8 @@
 // Runs list statements on a thread of its own, over a connection of its own (a reader from
 // TDataBase::openReader), so that a long search never stops the window from answering.
 // Only the newest statement counts: a newer run interrupts the older (sqlite3_interrupt, and a
-// progress check that catches a statement just starting) and drops its rows.
+// progress check that catches a statement just starting) and drops its rows. Blobs are left
+// out of the rows (SqlValue::leftOut): a list reads its banners when their cards show.
 //
 // Results come back through `post`, which must run the function it is given on the thread
 // that owns the worker (a queued call in the window, a queue the test drains). Every public

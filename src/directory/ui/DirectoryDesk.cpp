@@ -78,7 +78,9 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     title_ = new QLabel(sheet_);
     title_->setObjectName(QStringLiteral("lbListTitle"));
     search_ = std::make_unique<directory::TOrgSearch>(db_, view_.get(), markers);
-    if (auto reader = db_.openReader(); reader && options_.searchOnWorker) {
+    auto reader =
+        options_.searchOnWorker ? db_.openReader() : Result<directory::SqliteConnection>(Error{});
+    if (reader) {
         // Rows come back to the window's thread; a desk gone meanwhile takes no more.
         worker_ = std::make_unique<directory::TSearchWorker>(
             std::move(*reader), [this](std::function<void()> f) {
