@@ -109,6 +109,10 @@ Status TOrgSearch::runList(ListRun run) {
         if (run.startList) startList_ = true;
         return run.then ? run.then() : Ok{};
     }
+    // The map's lights, the rubricator's selection and the comment editor go before the
+    // statement runs, so that what the caller adds after asking for the search stays.
+    if (map_) map_->removeOrganisationHighlights();
+    if (view_) view_->beforeListRun();
     std::string statement = run.statement;
     return execute(statement, [this, run = std::move(run)](Result<TDataQuery> rows) {
         return showList(run, std::move(rows));
@@ -121,8 +125,6 @@ Status TOrgSearch::showList(const ListRun& run, Result<TDataQuery> rows) {
     // A failure leaves the current list as it was.
     if (!rows) return rows.error();
     if (run.title) setTitle(*run.title);
-    if (map_) map_->removeOrganisationHighlights();
-    if (view_) view_->beforeListRun();
     db_.RQuery.takeRows(std::move(*rows));
     db_.RQuery.first();
     ++listRuns_;

@@ -15,7 +15,7 @@ class SearchView {
 public:
     virtual ~SearchView() = default;
 
-    // Before a list statement runs: remove the map's organisation highlights, clear the
+    // When a list statement is asked for (before it runs): remove the map's organisation highlights, clear the
     // rubricator's selection, put the inline comment editor back.
     virtual void beforeListRun() {}
     // The current list (RQuery) has new rows; `startList` while the start list runs.
