@@ -227,6 +227,7 @@ TEST_F(MainWindowDirectory, AboutShowsTheDirectorysCountsAndASplashBannerItsOrga
                   (QStringList{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("3")}));
 
         w.showBannerOrganisation(4);
+        settle(w);
         EXPECT_EQ(w.desk()->search().listTitle(), test::cp("Маркер/баннер фирмы"));
         ASSERT_EQ(w.desk()->cards().count(), 1);
         EXPECT_EQ(w.desk()->cards().contactId(0), 4);
