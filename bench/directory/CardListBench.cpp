@@ -2,7 +2,9 @@
 // The first screen of cards after a name search for "а", side by side in one run: the time
 // from the end of the statement to the first painted screen of the card list (offscreen),
 // beside a plain QListView with uniform item sizes over the same identifiers (the anchor).
-// Counters per run: statement_ms (the statement itself), cards_ms, anchor_ms and their
+// Counters per run: statement_ms (the statement with every column copied, as a list read at
+// once on the window's thread), worker_statement_ms (the same statement as the search worker
+// reads it, banners left out: what the window's list gets), cards_ms, anchor_ms and their
 // ratio. Editions: the demo edition the build writes into bin/, and the large edition
 // (LargeEdition.h).
 #include "LargeEdition.h"
@@ -72,12 +74,18 @@ void firstScreen(benchmark::State& state, const fs::path& cityKmap) {
     anchor.viewport()->installEventFilter(&anchorPaints);
     QCoreApplication::processEvents();
 
-    double statement = 0, ours = 0, plain = 0;
+    double statement = 0, workerStatement = 0, ours = 0, plain = 0;
     std::int64_t n = 0, rows = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         if (!db.runQuery(db.RQuery, sql)) std::abort();
         statement += msSince(t0);
+        directory::TDataQuery lean;
+        lean.leaveOutBlobs(true);
+        t0 = Clock::now();
+        if (!db.runQuery(lean, sql)) std::abort();
+        workerStatement += msSince(t0);
+        db.RQuery.takeRows(std::move(lean));
         std::vector<directory::ListEntry> entries;
         entries.reserve(static_cast<std::size_t>(db.RQuery.recordCount()));
         for (int r = 0; r < db.RQuery.recordCount(); ++r)
@@ -109,6 +117,7 @@ void firstScreen(benchmark::State& state, const fs::path& cityKmap) {
     auto per = static_cast<double>(n);
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["statement_ms"] = statement / per;
+    state.counters["worker_statement_ms"] = workerStatement / per;
     state.counters["cards_ms"] = ours / per;
     state.counters["anchor_ms"] = plain / per;
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;

@@ -36,6 +36,16 @@ Status ensureUserTable(const std::filesystem::path& path) {
     return Ok{};
 }
 
+// The path is bound as a parameter, so quotes and other characters in it reach SQLite as they
+// are; it is absolute, so it is never taken for a "file:" address.
+Status attachAsUserDb(const SqliteConnection& connection, const std::filesystem::path& path) {
+    auto attach = connection.prepare("ATTACH DATABASE ? AS UserDB");
+    if (!attach) return attach.error();
+    if (auto b = attach->bind(1, path.string()); !b) return b.error();
+    if (auto s = attach->step(); !s) return s.error();
+    return Ok{};
+}
+
 } // namespace
 
 TDataBase::TDataBase() = default;
@@ -46,6 +56,7 @@ Status TDataBase::open(const std::filesystem::path& cityKmap,
     auto connection = SqliteConnection::open(cityKmap, OpenMode::Existing);
     if (!connection) return connection.error();
     if (auto s = adopt(std::move(*connection), cityKmap.string()); !s) return s;
+    cityFile_ = cityKmap;
     // Errors here only mean: no favourites and comments in this run.
     (void)attachUserDatabase(settingsFolder);
     return Ok{};
@@ -75,6 +86,24 @@ void TDataBase::close() {
         q->close();
     DBConnection.close();
     userAttached_ = false;
+    cityFile_.clear();
+    userFile_.clear();
+}
+
+Result<SqliteConnection> TDataBase::openReader() const {
+    if (cityFile_.empty()) return Error{kNotOpen, "the directory is not open from a file"};
+    auto reader = SqliteConnection::open(cityFile_, OpenMode::ReadOnly);
+    if (!reader) return reader.error();
+    if (!userFile_.empty())
+        if (auto s = attachAsUserDb(*reader, userFile_); !s) return s.error();
+    if (auto s = reader->execute("PRAGMA query_only = 1"); !s) return s.error();
+    return reader;
+}
+
+Error TDataBase::statementError(std::string_view sql, Error failure) const {
+    if (!userAttached_ && sql.find("UContacts") != std::string_view::npos)
+        return noUserDatabase().error();
+    return failure;
 }
 
 Status TDataBase::attachUserDatabase(const std::filesystem::path& settingsFolder) {
@@ -84,14 +113,7 @@ Status TDataBase::attachUserDatabase(const std::filesystem::path& settingsFolder
     if (ec) return Error{ec.value(), ec.message()};
     auto path = folder / std::string(kUserFileName);
     if (auto ready = ensureUserTable(path); !ready) return ready;
-    // The path is bound as a parameter, so quotes and other characters in it reach SQLite
-    // as they are; it is absolute, so it is never taken for a "file:" address.
-    {
-        auto attach = DBConnection.prepare("ATTACH DATABASE ? AS UserDB");
-        if (!attach) return attach.error();
-        if (auto b = attach->bind(1, path.string()); !b) return b.error();
-        if (auto s = attach->step(); !s) return s.error();
-    }
+    if (auto s = attachAsUserDb(DBConnection, path); !s) return s;
 
     // The table may have gone since (another program instance); then there is no user data.
     auto hasTable = countRows(
@@ -101,6 +123,7 @@ Status TDataBase::attachUserDatabase(const std::filesystem::path& settingsFolder
         return Error{kNoUserDatabase, "User.kmap holds no UContacts table"};
     }
     userAttached_ = true;
+    userFile_ = path;
     return runQuery(UQuery, std::string(kUserView));
 }
 
@@ -171,11 +194,7 @@ Status TDataBase::runQuery(TDataQuery& query, std::string sql) {
     query.setSql(std::move(sql));
     if (!isOpen()) return Error{kNotOpen, "the directory database is not open"};
     auto status = query.open(DBConnection);
-    if (!status) {
-        if (!userAttached_ && query.sql().find("UContacts") != std::string::npos)
-            return noUserDatabase();
-        return status;
-    }
+    if (!status) return statementError(query.sql(), status.error());
     query.first();
     return Ok{};
 }

@@ -40,6 +40,13 @@ public:
     // The same for the bytes of a directory database, read-only and without a user database.
     Status openImage(std::string_view cityKmap);
     void close();
+    // A second connection to the same files for reading on another thread: the directory
+    // read-only, the user database attached as "UserDB" when this one has it, and no writes
+    // through it (query_only). Fails for a database opened from an image.
+    Result<SqliteConnection> openReader() const;
+    // The error a failed statement reports: kNoUserDatabase when it needs UContacts while no
+    // user database is attached, else `failure` itself.
+    Error statementError(std::string_view sql, Error failure) const;
     bool isOpen() const { return DBConnection.isOpen(); }
     bool userDatabaseAttached() const { return userAttached_; }
 
@@ -88,6 +95,8 @@ private:
     Status noUserDatabase() const;
 
     bool userAttached_ = false;
+    std::filesystem::path cityFile_; // empty when opened from an image
+    std::filesystem::path userFile_; // empty unless attached
 };
 
 } // namespace kalvor::directory

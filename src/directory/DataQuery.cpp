@@ -84,7 +84,10 @@ Status TDataQuery::open(const SqliteConnection& connection) {
                 break;
             case SQLITE_BLOB:
                 v.type = SqlValue::Type::Blob;
-                v.bytes = st.columnBlob(c);
+                if (leaveOutBlobs_)
+                    v.leftOut = sqlite3_column_bytes(h, c) > 0;
+                else
+                    v.bytes = st.columnBlob(c);
                 break;
             default:
                 break;
@@ -94,6 +97,12 @@ Status TDataQuery::open(const SqliteConnection& connection) {
     active_ = true;
     cursor_ = 0;
     return Ok{};
+}
+
+void TDataQuery::takeRows(TDataQuery&& other) {
+    std::string name = std::move(name_);
+    *this = std::move(other);
+    name_ = std::move(name);
 }
 
 int TDataQuery::fieldIndex(std::string_view name) const {

@@ -21,6 +21,9 @@ struct SqlValue {
     std::int64_t integer = 0;
     double real = 0;
     std::string bytes;
+    // A blob not copied into the rows (TDataQuery::leaveOutBlobs): `bytes` is empty and the
+    // value has to be read again by its row's key.
+    bool leftOut = false;
 
     bool isNull() const { return type == Type::Null; }
     std::int64_t asInt() const; // numbers as they are; text parsed as decimal; else 0
@@ -39,10 +42,17 @@ public:
     const std::string& sql() const { return sql_; }
     void setSql(std::string sql);
 
+    // Blobs of the rows opened from now on are left out (SqlValue::leftOut) instead of copied:
+    // a long list then holds what it shows, not every picture.
+    void leaveOutBlobs(bool leaveOut) { leaveOutBlobs_ = leaveOut; }
+
     // Runs the statement and keeps its rows; the cursor is on the first row. On failure the
     // query is closed and the error carries SQLite's message.
     Status open(const SqliteConnection& connection);
     void close();
+    // Takes over the statement, rows and cursor of `other` (opened elsewhere, e.g. on another
+    // thread's connection); keeps its own name.
+    void takeRows(TDataQuery&& other);
     bool active() const { return active_; }
 
     int recordCount() const { return static_cast<int>(rows_.size()); }
@@ -70,6 +80,7 @@ private:
     std::vector<std::string> names_;
     std::vector<SqlRow> rows_;
     std::size_t cursor_ = 0;
+    bool leaveOutBlobs_ = false;
 };
 
 } // namespace kalvor::directory

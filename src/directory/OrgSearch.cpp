@@ -39,13 +39,23 @@ TOrgSearch::TOrgSearch(TDataBase& db, SearchView* view, RubricMarkerMap* map)
     db_.SQLUndoRedo.OnUndoRedo = [this](TSQLUndoRedo& history, const std::string& statement) {
         if (statement.empty()) return;
         // The list shown is the entry's list, so it carries the entry's title again.
-        setTitle(history.title(history.position()));
-        (void)runListStatement(statement, false);
+        (void)runList({statement, false, history.title(history.position()), false, {}});
     };
 }
 
 TOrgSearch::~TOrgSearch() {
     db_.SQLUndoRedo.OnUndoRedo = nullptr;
+    abandonPending();
+}
+
+void TOrgSearch::setRunner(StatementRunner* runner) {
+    abandonPending();
+    runner_ = runner;
+}
+
+void TOrgSearch::abandonPending() {
+    ++ticket_;
+    if (runner_) runner_->cancel();
 }
 
 void TOrgSearch::setTitle(std::string title) {
@@ -73,40 +83,79 @@ void TOrgSearch::fillList() {
     }
 }
 
+Status TOrgSearch::execute(const std::string& sql, std::function<Status(Result<TDataQuery>)> done) {
+    if (!runner_) {
+        TDataQuery rows;
+        if (auto s = db_.runQuery(rows, sql); !s) return done(s.error());
+        return done(std::move(rows));
+    }
+    runner_->run(sql, [this, ticket = ticket_, sql, done](Result<TDataQuery> rows) {
+        if (ticket != ticket_) return;
+        if (!rows) rows = db_.statementError(sql, rows.error());
+        if (auto s = done(std::move(rows)); !s && view_) view_->searchFailed(s.error().message);
+    });
+    return Ok{};
+}
+
 Status TOrgSearch::runListStatement(const std::string& statement, bool record) {
-    startList_ = false;
-    if (statement == currentStatement_ && rerunGuard_) return Ok{};
-    rerunGuard_ = true;
+    return runList({statement, record, std::nullopt, false, {}});
+}
+
+Status TOrgSearch::runList(ListRun run) {
+    abandonPending();
+    if (run.statement == currentStatement_ && rerunGuard_) {
+        startList_ = false;
+        if (run.title) setTitle(*run.title);
+        if (run.startList) startList_ = true;
+        return run.then ? run.then() : Ok{};
+    }
+    // The map's lights, the rubricator's selection and the comment editor go before the
+    // statement runs, so that what the caller adds after asking for the search stays.
     if (map_) map_->removeOrganisationHighlights();
     if (view_) view_->beforeListRun();
-    // Run into a fresh query so that a failure leaves the current list as it was.
-    TDataQuery fresh(db_.RQuery.name());
-    if (auto s = db_.runQuery(fresh, statement); !s) return s;
-    db_.RQuery = std::move(fresh);
+    std::string statement = run.statement;
+    return execute(statement, [this, run = std::move(run)](Result<TDataQuery> rows) {
+        return showList(run, std::move(rows));
+    });
+}
+
+Status TOrgSearch::showList(const ListRun& run, Result<TDataQuery> rows) {
+    startList_ = false;
+    rerunGuard_ = true;
+    // A failure leaves the current list as it was.
+    if (!rows) return rows.error();
+    if (run.title) setTitle(*run.title);
+    db_.RQuery.takeRows(std::move(*rows));
+    db_.RQuery.first();
     ++listRuns_;
     // The panel belongs to the list it described; the combined search shows it again when
     // this list is empty too.
     hideNothingFound();
+    runningStartList_ = run.startList;
     fillList();
-    currentStatement_ = statement;
-    if (record) {
+    runningStartList_ = false;
+    currentStatement_ = run.statement;
+    if (run.record) {
         if (found() > 0)
-            db_.SQLUndoRedo.add(statement, title_);
+            db_.SQLUndoRedo.add(run.statement, title_);
         else
             db_.SQLUndoRedo.add({}, {});
     }
-    return Ok{};
+    if (run.startList) startList_ = true;
+    return run.then ? run.then() : Ok{};
 }
 
-Status TOrgSearch::search(std::string title, std::string statement) {
-    setTitle(std::move(title));
-    return runListStatement(statement, true);
+Status TOrgSearch::search(std::string title, std::string statement, Then then) {
+    return runList({std::move(statement), true, std::move(title), false, std::move(then)});
 }
 
-Status TOrgSearch::searchByRubric(const std::string& rubric, MatchMode m) {
-    if (auto s = search(cp("Рубрика: ") + rubric, sql::rubricSearch(m, rubric)); !s) return s;
-    if (m == MatchMode::Exact) return placeRubricMarkers(rubric);
-    return Ok{};
+Status TOrgSearch::searchByRubric(const std::string& rubric, MatchMode m, Then then) {
+    return search(cp("Рубрика: ") + rubric, sql::rubricSearch(m, rubric),
+                  [this, rubric, m, then = std::move(then)]() -> Status {
+                      if (m == MatchMode::Exact)
+                          if (auto s = placeRubricMarkers(rubric); !s) return s;
+                      return then ? then() : Ok{};
+                  });
 }
 
 Status TOrgSearch::placeRubricMarkers(const std::string& rubric) {
@@ -137,98 +186,103 @@ Status TOrgSearch::placeRubricMarkers(const std::string& rubric) {
     return Ok{};
 }
 
-Status TOrgSearch::searchByName(const std::string& text, MatchMode m) {
-    return search(cp("Название: ") + text, sql::nameSearch(m, text));
+Status TOrgSearch::searchByName(const std::string& text, MatchMode m, Then then) {
+    return search(cp("Название: ") + text, sql::nameSearch(m, text), std::move(then));
 }
 
-Status TOrgSearch::searchByEMail(const std::string& text, MatchMode m) {
-    return search(cp("E-Mail: ") + text, sql::emailSearch(m, text));
+Status TOrgSearch::searchByEMail(const std::string& text, MatchMode m, Then then) {
+    return search(cp("E-Mail: ") + text, sql::emailSearch(m, text), std::move(then));
 }
 
-Status TOrgSearch::searchByPhone(const std::string& text, MatchMode m) {
-    return search(cp("Телефон: ") + text, sql::phoneSearch(m, text));
+Status TOrgSearch::searchByPhone(const std::string& text, MatchMode m, Then then) {
+    return search(cp("Телефон: ") + text, sql::phoneSearch(m, text), std::move(then));
 }
 
-Status TOrgSearch::searchByIcq(const std::string& text, MatchMode m) {
-    return search(cp("ICQ: ") + text, sql::icqSearch(m, text));
+Status TOrgSearch::searchByIcq(const std::string& text, MatchMode m, Then then) {
+    return search(cp("ICQ: ") + text, sql::icqSearch(m, text), std::move(then));
 }
 
-Status TOrgSearch::searchBySite(const std::string& text, MatchMode m) {
-    return search(cp("Сайт: ") + text, sql::siteSearch(m, text));
+Status TOrgSearch::searchBySite(const std::string& text, MatchMode m, Then then) {
+    return search(cp("Сайт: ") + text, sql::siteSearch(m, text), std::move(then));
 }
 
-Status TOrgSearch::searchByComment(const std::string& text, MatchMode m) {
-    return search(cp("Комментарий: ") + text, sql::commentSearch(m, text));
+Status TOrgSearch::searchByComment(const std::string& text, MatchMode m, Then then) {
+    return search(cp("Комментарий: ") + text, sql::commentSearch(m, text), std::move(then));
 }
 
 Status TOrgSearch::searchByAddress(const std::string& streetText, const std::string& houseText,
-                                   MatchMode m) {
+                                   MatchMode m, Then then) {
     std::string street = streetText, house = houseText, street2, house2;
     if (streetText.find('$') != std::string::npos) {
         std::tie(street, street2) = splitAlternatives(streetText);
         std::tie(house, house2) = splitAlternatives(houseText);
     }
     bool two = !street2.empty() && !house2.empty();
-    if (!street.empty() && !house.empty()) {
-        setTitle(cp("Адрес: ") + street + ", " + house);
-        return runListStatement(two ? sql::addressSearchTwo(m, street, house, street2, house2)
-                                    : sql::addressSearch(m, street, house),
-                                true);
-    }
-    if (!street.empty()) return search(cp("Улица: ") + street, sql::streetSearch(m, street));
-    if (!house.empty()) return search(cp("Дом: ") + house, sql::houseSearch(m, house));
-    return runListStatement(sql::addressSearch(m, "", ""), true);
+    if (!street.empty() && !house.empty())
+        return search(cp("Адрес: ") + street + ", " + house,
+                      two ? sql::addressSearchTwo(m, street, house, street2, house2)
+                          : sql::addressSearch(m, street, house),
+                      std::move(then));
+    if (!street.empty())
+        return search(cp("Улица: ") + street, sql::streetSearch(m, street), std::move(then));
+    if (!house.empty())
+        return search(cp("Дом: ") + house, sql::houseSearch(m, house), std::move(then));
+    return runList({sql::addressSearch(m, "", ""), true, std::nullopt, false, std::move(then)});
 }
 
 Status TOrgSearch::showOrganisation(std::int64_t contactId) {
-    setTitle(cp("Маркер/баннер фирмы"));
     hideNothingFound();
-    return runListStatement(sql::showOrganisation(contactId), true);
+    return search(cp("Маркер/баннер фирмы"), sql::showOrganisation(contactId), {});
 }
 
 Status TOrgSearch::showFavourites() {
-    setTitle(cp("Избранное"));
     hideNothingFound();
-    return runListStatement(sql::favourites(), true);
+    return search(cp("Избранное"), sql::favourites(), {});
 }
 
 Status TOrgSearch::showStartList() {
-    setTitle(cp("Стартовый список"));
-    runningStartList_ = true;
-    auto s = runListStatement(sql::startList(), true);
-    runningStartList_ = false;
-    if (s) startList_ = true;
-    return s;
+    return runList({sql::startList(), true, cp("Стартовый список"), true, {}});
 }
 
 Status TOrgSearch::runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan,
-                             MatchMode m) {
+                             MatchMode m, Then then) {
     switch (c) {
     case Criterion::Name:
-        return searchByName(k.name, m);
+        return searchByName(k.name, m, std::move(then));
     case Criterion::Rubric:
-        return searchByRubric(k.rubric, MatchMode::Exact);
+        return searchByRubric(k.rubric, MatchMode::Exact, std::move(then));
     case Criterion::Street:
     case Criterion::House:
     case Criterion::Address:
-        return searchByAddress(k.street, k.house, MatchMode::Contains);
+        return searchByAddress(k.street, k.house, MatchMode::Contains, std::move(then));
     case Criterion::Phone:
-        return searchByPhone(plan.phone, m);
+        return searchByPhone(plan.phone, m, std::move(then));
     case Criterion::EMail:
-        return searchByEMail(k.email, m);
+        return searchByEMail(k.email, m, std::move(then));
     case Criterion::Site:
-        return searchBySite(k.site, m);
+        return searchBySite(k.site, m, std::move(then));
     case Criterion::Icq:
-        return searchByIcq(k.icq, m);
+        return searchByIcq(k.icq, m, std::move(then));
     case Criterion::Comment:
-        return searchByComment(k.comment, m);
+        return searchByComment(k.comment, m, std::move(then));
     case Criterion::WithinList:
+        abandonPending();
         rerunGuard_ = true;
         db_.RQuery.first();
         fillList();
-        return Ok{};
+        return then ? then() : Ok{};
     }
     return Ok{};
+}
+
+void TOrgSearch::showNothingFoundIfEmpty(const std::string& description) {
+    if (found() != 0) return;
+    nothingFound_ = true;
+    nothingFoundQuery_ = finishDescription(description);
+    if (view_)
+        view_->nothingFoundShown(
+            cp("По вашему запросу ничего не найдено, уточните критерии поиска."),
+            nothingFoundQuery_);
 }
 
 Status TOrgSearch::combinedSearch(const SearchCriteria& k) {
@@ -236,34 +290,40 @@ Status TOrgSearch::combinedSearch(const SearchCriteria& k) {
     CombinedPlan plan = planCombinedSearch(k);
     if (plan.given.empty()) {
         if (startList_) return showStartList();
+        // Emptied criteria take back a search still on its way.
+        abandonPending();
         return Ok{};
     }
+    auto nothingFound = [this, description = plan.description]() -> Status {
+        showNothingFoundIfEmpty(description);
+        return Ok{};
+    };
     if (plan.given.size() == 1) {
         Criterion c = plan.given.front();
-        if (auto s = runSingle(c, k, plan, plan.mode); !s) return s;
-        if (found() == 0 && plan.mode == MatchMode::StartsWith) {
-            if (auto s = runSingle(c, k, plan, MatchMode::Contains); !s) return s;
-        }
-    } else {
-        auto nested = nestedStatement(plan, k, currentStatement_);
-        if (!nested) return nested.error();
-        auto statement = sql::combinedSearch(*nested);
-        if (k.withinList) return refine(statement);
-        if (auto s = runListStatement(statement, true); !s) return s;
+        // Nothing that starts with the text: what contains it.
+        return runSingle(c, k, plan, plan.mode, [this, c, k, plan, nothingFound]() -> Status {
+            if (found() == 0 && plan.mode == MatchMode::StartsWith)
+                return runSingle(c, k, plan, MatchMode::Contains, nothingFound);
+            return nothingFound();
+        });
     }
-    if (found() == 0) {
-        nothingFound_ = true;
-        nothingFoundQuery_ = finishDescription(plan.description);
-        if (view_)
-            view_->nothingFoundShown(
-                cp("По вашему запросу ничего не найдено, уточните критерии поиска."),
-                nothingFoundQuery_);
-    }
-    return Ok{};
+    auto nested = nestedStatement(plan, k, currentStatement_);
+    if (!nested) return nested.error();
+    auto statement = sql::combinedSearch(*nested);
+    if (k.withinList) return refine(statement);
+    return runList({statement, true, std::nullopt, false, nothingFound});
 }
 
 Status TOrgSearch::refine(const std::string& statement) {
-    if (auto s = db_.runQuery(db_.CQuery, statement); !s) return s;
+    abandonPending();
+    return execute(statement,
+                   [this](Result<TDataQuery> rows) { return showRefinement(std::move(rows)); });
+}
+
+Status TOrgSearch::showRefinement(Result<TDataQuery> matches) {
+    if (!matches) return matches.error();
+    db_.CQuery.takeRows(std::move(*matches));
+    db_.CQuery.first();
     std::unordered_set<std::int64_t> inResult;
     for (const auto& row : db_.CQuery.rows())
         if (!row.empty()) inResult.insert(row[0].asInt());

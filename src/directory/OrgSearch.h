@@ -6,15 +6,22 @@
 // without recording them). Windows see the results through SearchView; rubric markers go to
 // the map through RubricMarkerMap. Both are optional and not owned.
 //
-// Every operation returns an error when its statement fails (SQLite's message, or
-// kNoUserDatabase for favourites and comments without User.kmap, or kEmptyLastSql); the list
-// state then stays as it was. Texts are CP1251. Main thread only.
+// Without a runner every operation runs its statements at once and returns an error when one
+// fails (SQLite's message, or kNoUserDatabase for favourites and comments without User.kmap,
+// or kEmptyLastSql); the list state then stays as it was. With a runner (setRunner) the list
+// statements run there: an operation returns at once, the list, its caption and the history
+// change only when the rows arrive, a newer operation abandons the one on its way, and a
+// failure that comes later goes to SearchView::searchFailed. Texts are CP1251. Main thread
+// only.
 #include "directory/CombinedSearch.h"
 #include "directory/DataBase.h"
 #include "directory/RubricMarkerMap.h"
 #include "directory/SearchView.h"
+#include "directory/StatementRunner.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,16 +47,26 @@ public:
     TOrgSearch& operator=(const TOrgSearch&) = delete;
     ~TOrgSearch();
 
+    // Runs the list statements on `runner` from now on (nullptr: at once, here). Not owned;
+    // it must outlive the search or be replaced first.
+    void setRunner(StatementRunner* runner);
+    // True while a list statement is on its way to the runner and back.
+    bool searching() const { return runner_ && runner_->busy(); }
+
+    // What runs once a search's list is shown (at once without a runner).
+    using Then = std::function<Status()>;
+
     // Single-criterion searches; an exact rubric search also places the rubric markers.
-    Status searchByRubric(const std::string& rubric, MatchMode mode);
-    Status searchByName(const std::string& text, MatchMode mode);
+    Status searchByRubric(const std::string& rubric, MatchMode mode, Then then = {});
+    Status searchByName(const std::string& text, MatchMode mode, Then then = {});
     // Either text may hold two alternatives separated by "$".
-    Status searchByAddress(const std::string& street, const std::string& house, MatchMode mode);
-    Status searchByEMail(const std::string& text, MatchMode mode);
-    Status searchByPhone(const std::string& text, MatchMode mode);
-    Status searchByIcq(const std::string& text, MatchMode mode);
-    Status searchBySite(const std::string& text, MatchMode mode);
-    Status searchByComment(const std::string& text, MatchMode mode);
+    Status searchByAddress(const std::string& street, const std::string& house, MatchMode mode,
+                           Then then = {});
+    Status searchByEMail(const std::string& text, MatchMode mode, Then then = {});
+    Status searchByPhone(const std::string& text, MatchMode mode, Then then = {});
+    Status searchByIcq(const std::string& text, MatchMode mode, Then then = {});
+    Status searchBySite(const std::string& text, MatchMode mode, Then then = {});
+    Status searchByComment(const std::string& text, MatchMode mode, Then then = {});
     Status showOrganisation(std::int64_t contactId);
     Status showFavourites();
     Status showStartList();
@@ -86,10 +103,28 @@ public:
     TDataBase& database() { return db_; }
 
 private:
-    Status search(std::string title, std::string statement);
+    // One list statement and what happens when its rows arrive.
+    struct ListRun {
+        std::string statement;
+        bool record = true;
+        std::optional<std::string> title; // the list's title, set with its rows
+        bool startList = false;
+        Then then;
+    };
+    Status runList(ListRun run);
+    Status showList(const ListRun& run, Result<TDataQuery> rows);
+    // Runs `sql` at once or on the runner; `done` gets its rows. A failure of `done` that
+    // comes later is reported to the view.
+    Status execute(const std::string& sql, std::function<Status(Result<TDataQuery>)> done);
+    // Drops what a search still on its way would show.
+    void abandonPending();
+    Status search(std::string title, std::string statement, Then then);
     Status placeRubricMarkers(const std::string& rubric);
-    Status runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan, MatchMode m);
+    Status runSingle(Criterion c, const SearchCriteria& k, const CombinedPlan& plan, MatchMode m,
+                     Then then);
+    void showNothingFoundIfEmpty(const std::string& description);
     Status refine(const std::string& statement);
+    Status showRefinement(Result<TDataQuery> matches);
     void setTitle(std::string title);
     void fillList();
     int found() const { return db_.RQuery.recordCount(); }
@@ -102,6 +137,8 @@ private:
     std::string title_;
     bool startList_ = false;
     bool runningStartList_ = false;
+    StatementRunner* runner_ = nullptr;
+    std::uint64_t ticket_ = 0; // the newest operation; a result of an older one is dropped
     std::vector<ListEntry> list_;
     std::string countCaption_;
     bool nothingFound_ = false;

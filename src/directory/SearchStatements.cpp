@@ -195,6 +195,11 @@ std::string showOrganisation(std::int64_t contactId) {
                      {std::to_string(contactId)});
 }
 
+std::string contactBanner(std::int64_t contactId) {
+    return formatSql("SELECT Contacts.ContactBanner FROM Contacts WHERE Contacts.ContactID = %d",
+                     {std::to_string(contactId)});
+}
+
 std::string favourites() {
     return "SELECT Contacts.* FROM Contacts, UContacts WHERE (UContacts.UserFav = 1) AND "
            "(Contacts.ContactID = UContacts.ContactID) ORDER BY Contacts.ContactName";

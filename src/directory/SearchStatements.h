@@ -61,6 +61,8 @@ std::string addressSearchTwo(MatchMode mode, std::string_view street1, std::stri
 std::string streetSearch(MatchMode mode, std::string_view street);
 std::string houseSearch(MatchMode mode, std::string_view house);
 std::string showOrganisation(std::int64_t contactId);
+// The banner blob of one organisation (a list that left its blobs out reads it on demand).
+std::string contactBanner(std::int64_t contactId);
 std::string favourites();
 std::string startList();
 // Addresses of the organisations of a rubric (exact name), for the map's rubric markers.

@@ -15,7 +15,7 @@ class SearchView {
 public:
     virtual ~SearchView() = default;
 
-    // Before a list statement runs: remove the map's organisation highlights, clear the
+    // When a list statement is asked for (before it runs): remove the map's organisation highlights, clear the
     // rubricator's selection, put the inline comment editor back.
     virtual void beforeListRun() {}
     // The current list (RQuery) has new rows; `startList` while the start list runs.
@@ -32,6 +32,8 @@ public:
     virtual void listRefined(const std::vector<int>& /*matchingRows*/) {}
     // The exact rubric search chose a current rubric (the status bar's rubric label).
     virtual void currentRubricChanged(const std::string& /*name*/, std::int64_t /*id*/) {}
+    // A search that ran on a worker failed after its operation had returned.
+    virtual void searchFailed(const std::string& /*message*/) {}
 };
 
 } // namespace kalvor::directory

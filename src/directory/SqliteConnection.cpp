@@ -40,7 +40,7 @@ Result<SqliteConnection> SqliteConnection::configure(sqlite3* db, const std::str
 }
 
 Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& file, OpenMode mode) {
-    int flags = SQLITE_OPEN_READWRITE;
+    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::Create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -81,6 +81,10 @@ Result<SqliteConnection> SqliteConnection::openImage(std::string_view image) {
 void SqliteConnection::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void SqliteConnection::interrupt() const {
+    if (db_) sqlite3_interrupt(db_);
 }
 
 Status SqliteConnection::execute(std::string_view sql) {

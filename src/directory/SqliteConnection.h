@@ -15,6 +15,7 @@ namespace kalvor::directory {
 enum class OpenMode {
     Existing, // read and write an existing file (read-only when the file is write-protected)
     Create,   // read and write, creating the file when missing
+    ReadOnly, // only read an existing file
 };
 
 class SqliteConnection {
@@ -36,6 +37,9 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
     void close();
+    // Makes a running statement of this connection stop with SQLITE_INTERRUPT. The one call
+    // that may come from another thread than the one using the connection.
+    void interrupt() const;
 
     // Runs one or more statements that return no rows of interest.
     Status execute(std::string_view sql);

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -92,8 +93,11 @@ TEST_F(EditionStart, ARubricMarksItsBuildingsWithTheEditionsMarkerIcon) {
     citymap::TtrLightManager& markers = city.RubricMarkerLights();
     directory::TDataQuery names("rubric names");
     ASSERT_TRUE(db.runQuery(names, "SELECT RubricName FROM RubricTree ORDER BY RubricID"));
-    for (std::size_t k = 0; k < names.rows().size() && markers.Count() == 0; ++k)
+    for (std::size_t k = 0; k < names.rows().size() && markers.Count() == 0; ++k) {
         w.desk()->rubricSearch(names.rows()[k][0].asText());
+        // The markers come with the search's list, from the worker.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.desk()->search().searching(); }, 20000));
+    }
     ASSERT_GT(markers.Count(), 0);
     for (int k = 0; k < markers.Count(); ++k) {
         const citymap::TtrLight& light = markers.Items(k);

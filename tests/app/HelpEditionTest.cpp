@@ -103,6 +103,7 @@ TEST_F(HelpEdition, ACardWithAnArticleAddsABoldTabShowingItWithPictures) {
     const std::string name = articles.front(); // "firm<ID>"
     run(0, [&](TfrmMain& w) {
         ASSERT_TRUE(w.desk()->search().showOrganisation(std::stoll(name.substr(4))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.desk()->search().searching(); }, 20000));
         ASSERT_EQ(w.mainPages()->count(), 2); // the one card opens, and so does its article
         auto* pages = static_cast<onlineui::TMainPages*>(w.mainPages());
         EXPECT_EQ(pages->tabText(1), QString::fromStdString(name));

@@ -10,6 +10,7 @@
 #include "directory/rubrics/RubricList.h"
 #include "directory/rubrics/RubricTreeFile.h"
 #include "directory/ui/CriteriaBar.h"
+#include "directory/ui/DirectoryDesk.h"
 #include "directory/ui/FirmList.h"
 #include "directory/ui/Rubricator.h"
 #include "platform/SecretBox.h"
@@ -111,6 +112,11 @@ namespace {
 
 // A settings folder that is also the data set's database folder, with the five-organisation
 // directory and its rubric files.
+// The window runs its searches on a worker: waits until the last one has shown its list.
+void settle(TfrmMain& w) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.desk()->search().searching(); }, 20000));
+}
+
 class MainWindowDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,11 +157,15 @@ TEST_F(MainWindowDirectory, StartListBackAndForwardWithTheirHintsAndKeys) {
     run([](TfrmMain& w) {
         auto* desk = w.desk();
         ASSERT_NE(desk, nullptr);
+        settle(w);
         EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 2")); // the start list
         EXPECT_FALSE(w.backAction()->isEnabled());
         EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Достигнут предел"));
+        // Each search is waited for: a newer one would take back the older on its way.
         ASSERT_TRUE(desk->search().searchByName(test::cp("Апт"), directory::MatchMode::Contains));
+        settle(w);
         ASSERT_TRUE(desk->search().searchByName(test::cp("Кафе"), directory::MatchMode::Contains));
+        settle(w);
         EXPECT_TRUE(w.backAction()->isEnabled());
         EXPECT_EQ(w.backAction()->toolTip(), QStringLiteral("Название: Апт"));
         EXPECT_EQ(w.forwardAction()->toolTip(), QStringLiteral("Достигнут предел"));
@@ -166,11 +176,14 @@ TEST_F(MainWindowDirectory, StartListBackAndForwardWithTheirHintsAndKeys) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        settle(w);
         EXPECT_EQ(desk->search().listTitle(), test::cp("Название: Апт"));
         EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 2"));
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        settle(w);
         EXPECT_EQ(desk->search().listTitle(), test::cp("Стартовый список"));
         QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);
+        settle(w);
         EXPECT_EQ(desk->search().listTitle(), test::cp("Название: Апт"));
         EXPECT_EQ(w.forwardAction()->toolTip(), QStringLiteral("Название: Кафе"));
     });
@@ -179,6 +192,7 @@ TEST_F(MainWindowDirectory, StartListBackAndForwardWithTheirHintsAndKeys) {
 TEST_F(MainWindowDirectory, FavouritesAndTheRubricatorFormSurviveARestart) {
     run([](TfrmMain& w) {
         auto* desk = w.desk();
+        settle(w);
         ASSERT_EQ(desk->cards().count(), 2);
         auto actions = desk->firmList()->cardMenuActions(1); // Аптека Луна
         actions[0]->trigger();
@@ -190,6 +204,7 @@ TEST_F(MainWindowDirectory, FavouritesAndTheRubricatorFormSurviveARestart) {
         auto* desk = w.desk();
         EXPECT_EQ(desk->rubricator()->form(), rubrics::RubricForm::List);
         w.findChild<QToolButton*>(QStringLiteral("btnFavourites"))->click();
+        settle(w);
         ASSERT_EQ(desk->cards().count(), 1);
         EXPECT_EQ(desk->cards().contactId(0), 1);
         EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Найдено: 1"));
@@ -212,6 +227,7 @@ TEST_F(MainWindowDirectory, AboutShowsTheDirectorysCountsAndASplashBannerItsOrga
                   (QStringList{QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("3")}));
 
         w.showBannerOrganisation(4);
+        settle(w);
         EXPECT_EQ(w.desk()->search().listTitle(), test::cp("Маркер/баннер фирмы"));
         ASSERT_EQ(w.desk()->cards().count(), 1);
         EXPECT_EQ(w.desk()->cards().contactId(0), 4);

@@ -55,7 +55,8 @@ TEST_F(MapWindow, ALeftClickListsTheBuildingsOrganisationsAndLightsIt) {
     const int before = runs();
     QTest::mouseClick(map, Qt::LeftButton, {}, at);
     EXPECT_EQ(window->mapClicks()->LastOutcome().Chosen, building);
-    EXPECT_EQ(runs(), before + 1);
+    // The list comes from the worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs() == before + 1; }, 20000));
     EXPECT_EQ(window->desk()->search().listTitle().rfind(cp1251::fromUtf8("Адрес: "), 0), 0u);
     EXPECT_EQ(window->infoPages()->currentIndex(), 0);
     EXPECT_EQ(map->Core().HouseLights().Count(), 1);

@@ -57,6 +57,9 @@ public:
     void currentRubricChanged(const std::string& name, std::int64_t) override {
         Q_EMIT d_.currentRubricChanged(cp1251::toQString(name));
     }
+    void searchFailed(const std::string& message) override {
+        Q_EMIT d_.statusMessage(QString::fromStdString(message));
+    }
 
 private:
     TDirectoryDesk& d_;
@@ -75,6 +78,16 @@ TDirectoryDesk::TDirectoryDesk(directory::TDataBase& db, DeskOptions options, QW
     title_ = new QLabel(sheet_);
     title_->setObjectName(QStringLiteral("lbListTitle"));
     search_ = std::make_unique<directory::TOrgSearch>(db_, view_.get(), markers);
+    auto reader =
+        options_.searchOnWorker ? db_.openReader() : Result<directory::SqliteConnection>(Error{});
+    if (reader) {
+        // Rows come back to the window's thread; a desk gone meanwhile takes no more.
+        worker_ = std::make_unique<directory::TSearchWorker>(
+            std::move(*reader), [this](std::function<void()> f) {
+                QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+            });
+        search_->setRunner(worker_.get());
+    }
     panel_ = std::make_unique<directory::TCriteriaPanel>(*search_);
     bar_ = new TCriteriaBar(*panel_, sheet_);
 

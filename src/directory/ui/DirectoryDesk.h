@@ -11,6 +11,7 @@
 #include "directory/CriteriaPanel.h"
 #include "directory/DataBase.h"
 #include "directory/OrgSearch.h"
+#include "directory/SearchWorker.h"
 #include "directory/rubrics/RubricTree.h"
 #include "directory/ui/FirmListModel.h"
 #include "directory/ui/Rubricator.h"
@@ -57,6 +58,9 @@ struct DeskOptions {
     // The "error" link's mail link, encoded, as the main window's "error in the directory"
     // command builds it.
     std::string errorMailLink;
+    // List statements run on a worker thread, so that a long search never freezes the window;
+    // off: they run at once (each search has shown its list when its call returns).
+    bool searchOnWorker = true;
 };
 
 class TDirectoryDesk : public QObject {
@@ -85,6 +89,8 @@ public:
     TFirmList* firmList() const { return list_; }
     TFirmListModel& cards() { return *cards_; }
     directory::TOrgSearch& search() { return *search_; }
+    // The worker of the searches (null when they run at once).
+    directory::TSearchWorker* searchWorker() const { return worker_.get(); }
     directory::TCriteriaPanel& panel() { return *panel_; }
     QWidget* nothingFoundPanel() const { return nothingFound_; }
 
@@ -128,6 +134,9 @@ private:
     CardLinkTarget* links_ = nullptr;
     std::unique_ptr<View> view_;
     std::unique_ptr<TFirmListModel> cards_;
+    // Runs the list statements off the window's thread; none for a directory opened from an
+    // image (the search then runs them at once). Outlives search_, which cancels through it.
+    std::unique_ptr<directory::TSearchWorker> worker_;
     std::unique_ptr<directory::TOrgSearch> search_;
     std::unique_ptr<directory::TCriteriaPanel> panel_;
     void chooseFromDropDown(const QByteArray& name);

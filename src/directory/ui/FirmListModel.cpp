@@ -3,6 +3,7 @@
 
 #include "banners/BannerPng.h"
 #include "directory/ContactRecord.h"
+#include "directory/SearchStatements.h"
 #include "directory/cards/CardDetails.h"
 #include "directory/cards/CardMarkup.h"
 #include "directory/cards/ClipboardText.h"
@@ -30,6 +31,7 @@ void TFirmListModel::fill(const std::vector<directory::ListEntry>& list, bool st
     beginResetModel();
     cards_.clear();
     banners_.clear();
+    bannerBytes_.clear();
     userTableChanged();
     cards_.reserve(list.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -122,7 +124,7 @@ QImage TFirmListModel::banner(int card) const {
         c.banner = B::None;
         return {};
     }
-    auto png = banners::extractBannerPng(row[directory::contact_column::kBanner].bytes);
+    auto png = banners::extractBannerPng(bannerBytes(c));
     if (!png) {
         c.banner = B::Bad;
         Q_EMIT const_cast<TFirmListModel*>(this)->bannerUndecodable(card);
@@ -137,6 +139,19 @@ QImage TFirmListModel::banner(int card) const {
     return img;
 }
 
+std::string TFirmListModel::bannerBytes(const Card& c) const {
+    const directory::SqlValue& value = rowOf(c)[directory::contact_column::kBanner];
+    if (!value.leftOut) return value.bytes;
+    if (const std::string* kept = bannerBytes_.object(c.id)) return *kept;
+    directory::TDataQuery read;
+    // A failed read shows the card without its picture and is tried again next time.
+    if (!db_.runQuery(read, directory::sql::contactBanner(c.id)) || read.eof()) return {};
+    std::string bytes = read.field(0).bytes;
+    bannerBytes_.insert(c.id, new std::string(bytes),
+                        std::max<qsizetype>(1, static_cast<qsizetype>(bytes.size() / 1024)));
+    return bytes;
+}
+
 const directory::SqlRow& TFirmListModel::rowOf(const Card& c) const {
     return db_.RQuery.rows().at(static_cast<std::size_t>(c.row));
 }
@@ -146,15 +161,16 @@ TFirmListModel::CardFace TFirmListModel::face(int card) const {
     const auto& c = cards_.at(static_cast<std::size_t>(card));
     const directory::SqlRow& row = rowOf(c);
     CardFace f;
-    if (c.banner != Card::Banner::None && c.banner != Card::Banner::Bad) {
+    if (c.banner != Card::Banner::None && c.banner != Card::Banner::Bad && !c.bannerSize) {
         if (row[col::kBannerSize].asInt() < 1) {
             c.banner = Card::Banner::None;
-        } else if (auto size = banners::bannerPngSize(row[col::kBanner].bytes)) {
-            f.banner = QSize(static_cast<int>(size->width), static_cast<int>(size->height));
+        } else if (auto size = banners::bannerPngSize(bannerBytes(c))) {
+            c.bannerSize = QSize(static_cast<int>(size->width), static_cast<int>(size->height));
         } else {
             (void)banner(card); // reports the undecodable picture
         }
     }
+    if (c.bannerSize && c.banner != Card::Banner::Bad) f.banner = *c.bannerSize;
     f.name = row[col::kName].bytes;
     const auto* user = userRow(c.id);
     if (c.filtered) f.icons.append(firmlist::kIconFiltered);

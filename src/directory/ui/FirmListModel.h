@@ -119,7 +119,11 @@ private:
         // Unknown until the picture is decoded or its header read; Bad is reported once.
         enum class Banner : std::uint8_t { Unknown, None, Good, Bad };
         mutable Banner banner = Banner::Unknown;
+        mutable std::optional<QSize> bannerSize; // known once the picture's header was read
     };
+    // The banner bytes of a card: from its row, or read by its organisation when the list
+    // left them out (kept a while in a small cache).
+    std::string bannerBytes(const Card& c) const;
     void changed(int card);
     // The user row of an organisation (favourite, comment), from an index of UQuery built on
     // first use and dropped whenever the user table or the list changes.
@@ -131,7 +135,8 @@ private:
     bool transport_;
     std::vector<Card> cards_;
     mutable std::optional<std::unordered_map<std::int64_t, firmlist::UserRow>> users_;
-    mutable QCache<int, QImage> banners_{64 * 1024}; // cost in KiB of pixels
+    mutable QCache<int, QImage> banners_{64 * 1024};                  // cost in KiB of pixels
+    mutable QCache<std::int64_t, std::string> bannerBytes_{4 * 1024}; // by organisation; KiB
 };
 
 } // namespace kalvor::directoryui

@@ -128,6 +128,33 @@ TEST_F(LongList, OnlyCardsOnScreenAreLaidOutWhenOpenedOrResized) {
     EXPECT_EQ(cards.bodyLayouts(), before);
 }
 
+// Rows read without their blobs, as the search worker reads them: a card reads its banner by
+// its organisation when it shows, and shows what the full row gives.
+TEST_F(LongList, RowsWithoutBlobsShowTheSameBanners) {
+    const int withBanner = 5, without = 6; // organisations 100 and 101
+    const QSize fullSize = model.face(withBanner).banner;
+    const QImage fullPicture = model.banner(withBanner);
+    ASSERT_EQ(fullSize, QSize(120, 30));
+
+    directory::TDataQuery lean;
+    lean.leaveOutBlobs(true);
+    ASSERT_TRUE(db.runQuery(lean, "SELECT * FROM Contacts ORDER BY ContactID"));
+    const auto& value = lean.rows()[withBanner][directory::contact_column::kBanner];
+    EXPECT_TRUE(value.leftOut);
+    EXPECT_TRUE(value.bytes.empty());
+    EXPECT_FALSE(lean.rows()[without][directory::contact_column::kBanner].leftOut);
+    db.RQuery.takeRows(std::move(lean));
+    std::vector<directory::ListEntry> entries;
+    for (int row = 0; row < db.RQuery.recordCount(); ++row)
+        entries.push_back({row, db.RQuery.rows()[static_cast<std::size_t>(row)][0].asInt()});
+    model.fill(entries, false);
+
+    EXPECT_EQ(model.face(withBanner).banner, fullSize);
+    EXPECT_EQ(model.banner(withBanner), fullPicture);
+    EXPECT_TRUE(model.face(without).banner.isEmpty());
+    EXPECT_TRUE(model.banner(without).isNull());
+}
+
 TEST_F(LongList, TheRowsMatchWhatIsPaintedAndTheLastCardCanBeReached) {
     model.setOpen(0, true);
     settle();

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 using namespace kalvor;
 using namespace kalvor::directoryui;
@@ -64,6 +65,9 @@ protected:
         db = std::make_unique<directory::TDataBase>();
         ASSERT_TRUE(db->open(dir / "City.kmap", settings));
         DeskOptions options;
+        // These tests look at each search's list as soon as its call returns; searches on the
+        // worker have tests of their own.
+        options.searchOnWorker = onWorker;
         options.errorMailLink = "mailto:info@luna.ru?subject=%D0%9E%D1%88%D0%B8%D0%B1%D0%BA%D0%B0";
         desk = std::make_unique<TDirectoryDesk>(*db, options, &owner);
         desk->firmList()->showMessage = [this](const QString& m) { messages << m; };
@@ -80,6 +84,7 @@ protected:
 
     test::TempDir dir;
     directory::DirectoryData data;
+    bool onWorker = false;
     QWidget owner;
     std::unique_ptr<directory::TDataBase> db;
     std::unique_ptr<TDirectoryDesk> desk;
@@ -460,6 +465,74 @@ TEST_F(Desk, CardMenuCommandsActOnTheirOrganisationAfterTheListChanged) {
     std::sort(favourites.begin(), favourites.end());
     EXPECT_EQ(favourites,
               (std::vector<std::int64_t>{std::min(id, otherId), std::max(id, otherId)}));
+}
+
+// The window's own arrangement: searches on the worker thread.
+class DeskOnWorker : public Desk {
+protected:
+    void SetUp() override {
+        onWorker = true;
+        Desk::SetUp();
+        ASSERT_NE(desk->searchWorker(), nullptr);
+        settle();
+    }
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !desk->search().searching(); }, 20000));
+    }
+    // A statement that runs until a newer search interrupts it.
+    void startEndlessSearch() {
+        ASSERT_TRUE(desk->search().runListStatement(
+            "SELECT Contacts.* FROM Contacts WHERE Contacts.ContactID IN (WITH RECURSIVE n(x) "
+            "AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n WHERE x < 0)",
+            true));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return desk->searchWorker()->statementRunning(); }, 20000));
+    }
+};
+
+TEST_F(DeskOnWorker, TypedLettersShowOneSearchAndTheCaptionComesWithItsList) {
+    QSignalSpy caption(desk.get(), &TDirectoryDesk::countCaptionChanged);
+    auto* name = desk->criteriaBar()->edit(Box::Name);
+    typeText(name, QStringLiteral("Апт"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(cards().count(), 2); // still the start list: the rows are on their way
+    EXPECT_EQ(caption.count(), 0);
+    settle();
+    ASSERT_EQ(caption.count(), 1);
+    EXPECT_EQ(caption.last().at(0).toString(), QStringLiteral("Найдено: 2"));
+    EXPECT_EQ(cards().count(), 2);
+    EXPECT_EQ(desk->search().listTitle(), cp("Название: Апт"));
+}
+
+TEST_F(DeskOnWorker, CardMenuFavouritesAndClipboardActOnTheirCardWhileANewerSearchRuns) {
+    ASSERT_TRUE(desk->search().searchByName(cp("а"), directory::MatchMode::Contains));
+    settle();
+    const int card = cards().count() - 1;
+    ASSERT_GE(card, 2);
+    const std::int64_t id = cards().contactId(card);
+    const auto name = cards().contact(card).name;
+    const std::int64_t firstId = cards().contactId(0);
+    auto actions = desk->firmList()->cardMenuActions(card);
+
+    startEndlessSearch();
+    actions[0]->trigger(); // "Добавить в избранное"
+    actions[2]->trigger(); // "Копировать в буфер"
+    qDeleteAll(actions);
+    EXPECT_TRUE(cards().isFavourite(card));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(cp1251::toQString(name)));
+    EXPECT_TRUE(cards().setFavourite(0, true));
+
+    // The newer search takes over; the endless one never shows.
+    ASSERT_TRUE(desk->search().showFavourites());
+    settle();
+    EXPECT_EQ(desk->searchWorker()->lastAbandonedCode(), SQLITE_INTERRUPT);
+    std::vector<std::int64_t> favourites;
+    for (int i = 0; i < cards().count(); ++i)
+        favourites.push_back(cards().contactId(i));
+    std::sort(favourites.begin(), favourites.end());
+    EXPECT_EQ(favourites,
+              (std::vector<std::int64_t>{std::min(id, firstId), std::max(id, firstId)}));
+    EXPECT_EQ(desk->search().listTitle(), cp("Избранное"));
 }
 
 TEST_F(Desk, FavouritesSurviveANewSessionOnTheSameSettingsFolder) {
