@@ -284,6 +284,7 @@ void TDataMapPropertyFrame::build() {
 void TDataMapPropertyFrame::Link(TDataMap* map) {
     if (map_ == map) return;
     disconnect(clicked_);
+    disconnect(edited_);
     property_.reset();
     map_ = map;
     if (map) {
@@ -298,6 +299,9 @@ void TDataMapPropertyFrame::Link(TDataMap* map) {
             if (const int i = editor.CurrentIndex(); i >= 0) editor.LoadObject(i);
             Refresh(true);
         });
+        // After a menu command or an undo the frame shows the buffer again, and its next change
+        // is recorded as a step of its own.
+        edited_ = connect(map, &TDataMap::ObjectsEdited, this, [this] { Refresh(true); });
     }
     Refresh();
 }

@@ -60,6 +60,7 @@ private:
     QPointer<TDataMap> map_;
     std::unique_ptr<instruments::TDataMapProperty> property_;
     QMetaObject::Connection clicked_;
+    QMetaObject::Connection edited_;
     bool live_ = false;
     QCheckBox* locked_;
     QLineEdit* id_;
