@@ -188,6 +188,7 @@ void TDataMap::RemakeSmallView() {
 void TDataMap::OptionsChanged() {
     view_.OptionsChanged();
     update();
+    Q_EMIT OptionsApplied();
 }
 
 void TDataMap::paintEvent(QPaintEvent* event) {

@@ -113,6 +113,8 @@ Q_SIGNALS:
     // An object-menu command or an undo changed the objects (a property frame shows them
     // again).
     void ObjectsEdited();
+    // OptionsChanged() applied changed options (a property frame shows them again).
+    void OptionsApplied();
 
 protected:
     // The blink timer's tick: alternates the highlighted objects' colours.

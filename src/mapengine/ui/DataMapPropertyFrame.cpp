@@ -26,6 +26,20 @@
 namespace kalvor::mapui {
 namespace {
 
+// A drop-down list that lets its owner refill it right before it opens.
+class TDropDownBox : public QComboBox {
+public:
+    TDropDownBox(QWidget* parent, std::function<void()> beforePopup)
+        : QComboBox(parent), beforePopup_(std::move(beforePopup)) {}
+    void showPopup() override {
+        beforePopup_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforePopup_;
+};
+
 using instruments::TPropertyField;
 
 QColor qcolorOf(render::TColor c) {
@@ -97,9 +111,9 @@ void TDataMapPropertyFrame::build() {
 
     auto* address = new QGroupBox(QStringLiteral("Адрес объекта:"), this);
     auto* af = new QFormLayout(address);
-    town_ = named(new QComboBox(address), "Town");
-    street_ = named(new QComboBox(address), "STREET");
-    street1_ = named(new QComboBox(address), "STREET1");
+    town_ = named(new TDropDownBox(address, [this] { dropDown(town_, true); }), "Town");
+    street_ = named(new TDropDownBox(address, [this] { dropDown(street_, false); }), "STREET");
+    street1_ = named(new TDropDownBox(address, [this] { dropDown(street1_, false); }), "STREET1");
     house_ = named(new QLineEdit(address), "House");
     house1_ = named(new QLineEdit(address), "House1");
     for (QComboBox* c : {town_, street_, street1_}) {
@@ -285,6 +299,7 @@ void TDataMapPropertyFrame::Link(TDataMap* map) {
     if (map_ == map) return;
     disconnect(clicked_);
     disconnect(edited_);
+    disconnect(options_);
     property_.reset();
     map_ = map;
     if (map) {
@@ -302,6 +317,7 @@ void TDataMapPropertyFrame::Link(TDataMap* map) {
         // After a menu command or an undo the frame shows the buffer again, and its next change
         // is recorded as a step of its own.
         edited_ = connect(map, &TDataMap::ObjectsEdited, this, [this] { Refresh(true); });
+        options_ = connect(map, &TDataMap::OptionsApplied, this, [this] { Refresh(); });
     }
     Refresh();
 }
@@ -361,6 +377,26 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     setEnabledControls(has && property_->Editable());
     locked_->setEnabled(has);
     live_ = true;
+}
+
+// A street or town list drops down: the dictionary's names, then the host's say.
+void TDataMapPropertyFrame::dropDown(QComboBox* box, bool towns) {
+    QStringList names;
+    if (map_) {
+        const auto& map = map_->MapView().Map();
+        for (const auto& e : (towns ? map.Towns : map.Streets).Entries())
+            names << cp1251::toQString(e.Name);
+    }
+    bool active = false;
+    if (towns && OnBeforeLoadTown) OnBeforeLoadTown(names, active);
+    if (!towns && OnBeforeLoadStreet) OnBeforeLoadStreet(names, active);
+    const bool wasLive = live_;
+    live_ = false; // refilling changes nothing of the object
+    const QString shown = box->currentText();
+    box->clear();
+    box->addItems(names);
+    box->setCurrentText(shown);
+    live_ = wasLive;
 }
 
 void TDataMapPropertyFrame::setEnabledControls(bool editable) {

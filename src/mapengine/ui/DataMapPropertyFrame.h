@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,11 @@ public:
     std::function<bool()> ConfirmGroupAddress;
     std::function<QString()> AskPictureFile; // "Загрузить растр"; empty: cancelled
     std::function<void(const QString& message)> ShowError;
+    // Fired when the street (both street boxes) or town list drops down, after it was filled
+    // with the map's dictionary: the host may change the names shown. `active` starts false
+    // and is not read.
+    std::function<void(QStringList& streets, bool& active)> OnBeforeLoadStreet;
+    std::function<void(QStringList& towns, bool& active)> OnBeforeLoadTown;
 
 Q_SIGNALS:
     void AfterApply(); // after an address was applied
@@ -56,11 +62,13 @@ private:
     void pickColor(QPushButton* swatch, instruments::TPropertyField field);
     void showSwatch(QPushButton* swatch, render::TColor color);
     void loadPicture();
+    void dropDown(QComboBox* box, bool towns);
 
     QPointer<TDataMap> map_;
     std::unique_ptr<instruments::TDataMapProperty> property_;
     QMetaObject::Connection clicked_;
     QMetaObject::Connection edited_;
+    QMetaObject::Connection options_;
     bool live_ = false;
     QCheckBox* locked_;
     QLineEdit* id_;

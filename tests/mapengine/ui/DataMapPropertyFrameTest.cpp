@@ -5,6 +5,8 @@
 #include "mapengine/model/Quad.h"
 #include "mapengine/ui/DataMap.h"
 
+#include "Cp1251Text.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -64,6 +66,29 @@ TEST(DataMapPropertyFrame, ShowsSquareEndsWithTheBorderAndAppliesChangesAtOnce) 
     s.control<QComboBox>("PenCaps")->setCurrentIndex(1); // "Standart"
     EXPECT_EQ(s.map.MapView().Map().Objects[0].Pen.Flags, 2u);
     EXPECT_EQ(s.map.MapView().Editor().Journal().Entries().size(), 1u);
+}
+
+TEST(DataMapPropertyFrame, FollowsOptionChangesAndLetsTheHostChangeADroppedDownList) {
+    FrameScene s;
+    s.map.MapView().Options().mpEdit = false;
+    s.map.OptionsChanged();
+    EXPECT_FALSE(s.control<QSpinBox>("Ploskost1")->isEnabled());
+
+    s.map.MapView().Map().GetOrAddStreetCode(cp("ЛЕНИНА УЛ."));
+    auto* street = s.control<QComboBox>("STREET");
+    street->setCurrentText(QStringLiteral("МИРА"));
+    bool firedActive = true;
+    s.frame.OnBeforeLoadStreet = [&](QStringList& names, bool& active) {
+        firedActive = active;
+        names << QStringLiteral("ТЕСТОВАЯ УЛ.");
+    };
+    street->showPopup();
+    street->hidePopup();
+    EXPECT_FALSE(firedActive);
+    ASSERT_EQ(street->count(), 2);
+    EXPECT_EQ(street->itemText(0), QStringLiteral("ЛЕНИНА УЛ."));
+    EXPECT_EQ(street->itemText(1), QStringLiteral("ТЕСТОВАЯ УЛ."));
+    EXPECT_EQ(street->currentText(), QStringLiteral("МИРА")); // what was typed stays
 }
 
 } // namespace
