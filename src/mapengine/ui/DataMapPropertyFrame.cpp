@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/ui/DataMapPropertyFrame.h"
+#include "mapengine/ui/StyleItemDelegate.h"
 
 #include "mapengine/model/MapTypes.h"
 #include "mapengine/ui/DataMap.h"
@@ -153,6 +154,14 @@ void TDataMapPropertyFrame::build() {
     brushStyle_ = named(new QComboBox(this), "BrushStyle");
     for (const char* s : instruments::kBrushStyleNames)
         brushStyle_->addItem(QString::fromLatin1(s));
+    // The three style lists show pictures of their items.
+    using Delegate = TStyleItemDelegate;
+    penStyle_->setItemDelegate(new Delegate(Delegate::PenStyles, {}, penStyle_));
+    penCaps_->setItemDelegate(new Delegate(Delegate::PenCaps, {}, penCaps_));
+    brushStyle_->setItemDelegate(new Delegate(
+        Delegate::BrushStyles,
+        [this] { return property_ ? property_->Values.BrushColor : render::TColor{0}; },
+        brushStyle_));
     look->addRow(QStringLiteral("Прозрачность"), alpha_);
     look->addRow(QStringLiteral("Цвет линии"), penColor_);
     look->addRow(QStringLiteral("Стиль линии"), penStyle_);
