@@ -128,6 +128,11 @@ void TDataMapProperty::Refresh() {
         v.Angle = t->Angle;
         v.Text = t->Text;
     }
+    if (const map::TORXMapPicture* p = b.picture()) {
+        v.Transparent = p->Transparent;
+        v.TransparentColor = p->TransparentColor;
+        v.HasPicture = !p->Data.empty();
+    }
 }
 
 QRect TDataMapProperty::screenRect(const TORXMapObjectMem& o) const {
@@ -208,7 +213,22 @@ void TDataMapProperty::Apply(TPropertyField field) {
         text.Text = Values.Text;
         editor.SetText(text);
     }
+    if (map::TORXMapPicture* p = b.picture()) {
+        p->Transparent = Values.Transparent;
+        p->TransparentColor = Values.TransparentColor & 0xFFFFFF;
+    }
     store(before);
+}
+
+const std::vector<std::uint8_t>& TDataMapProperty::PictureBytes() const {
+    static const std::vector<std::uint8_t> none;
+    const map::TORXMapPicture* p = hasObject_ ? view_.Editor().Buffer().picture() : nullptr;
+    return p ? p->Data : none;
+}
+
+int TDataMapProperty::PictureKind() const {
+    const map::TORXMapPicture* p = hasObject_ ? view_.Editor().Buffer().picture() : nullptr;
+    return p ? p->Kind : -1;
 }
 
 void TDataMapProperty::store(const QRect& before) {

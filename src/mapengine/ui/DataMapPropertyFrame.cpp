@@ -6,17 +6,23 @@
 #include "mapengine/ui/DataMap.h"
 #include "platform/Cp1251Qt.h"
 
+#include "mapengine/instruments/MapCursors.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,6 +32,21 @@
 
 namespace kalvor::mapui {
 namespace {
+
+// A label that reports where it was clicked (the picture preview's eyedropper).
+class TPickLabel : public QLabel {
+public:
+    TPickLabel(QWidget* parent, std::function<void(QPoint)> picked)
+        : QLabel(parent), picked_(std::move(picked)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) picked_(event->position().toPoint());
+    }
+
+private:
+    std::function<void(QPoint)> picked_;
+};
 
 // A drop-down list that lets its owner refill it right before it opens.
 class TDropDownBox : public QComboBox {
@@ -75,6 +96,14 @@ TDataMapPropertyFrame::TDataMapPropertyFrame(QWidget* parent) : QWidget(parent) 
         return QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить растр"), QString(),
                                             QStringLiteral("Растры (*.bmp *.jpg *.jpeg *.jpe);;"
                                                            "Все файлы (*)"));
+    };
+    AskPictureSaveName = [this](const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
+                                            QString(), filter);
+    };
+    AskPictureSaveName = [this](const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
+                                            QString(), filter);
     };
     ShowError = [this](const QString& m) { QMessageBox::warning(this, windowTitle(), m); };
     ConfirmGroupAddress = [this] {
@@ -191,15 +220,37 @@ void TDataMapPropertyFrame::build() {
     tf->addRow(QStringLiteral("Текст"), text_);
     layout->addWidget(textPage_);
     imagePage_ = named(new QGroupBox(QStringLiteral("Растр"), this), "TabImage");
+    auto* imageLayout = new QVBoxLayout(imagePage_);
+    preview_ = named(new TPickLabel(imagePage_, [this](QPoint at) { pickTransparent(at); }),
+                     "ImagePreview");
+    preview_->setFixedSize(160, 120);
+    preview_->setAlignment(Qt::AlignCenter);
+    const instruments::TCursorImage& dropper = instruments::CursorImage(instruments::crEyedropper);
+    if (!dropper.Image.isNull())
+        preview_->setCursor(
+            QCursor(QPixmap::fromImage(dropper.Image), dropper.HotSpot.x(), dropper.HotSpot.y()));
     auto* load = new QPushButton(QStringLiteral("Загрузить растр из файла"), imagePage_);
-    (new QVBoxLayout(imagePage_))->addWidget(load);
+    savePicture_ =
+        named(new QPushButton(QStringLiteral("Сохранить растр в файл"), imagePage_), "SavePicture");
+    transparentColor_ = named(new QPushButton(imagePage_), "AlphaColorShape");
+    transparent_ =
+        named(new QCheckBox(QStringLiteral("Прозрачный цвет"), imagePage_), "AlphaCheckBox");
+    for (QWidget* w : std::initializer_list<QWidget*>{preview_, load, savePicture_,
+                                                      transparentColor_, transparent_})
+        imageLayout->addWidget(w);
     connect(load, &QPushButton::clicked, this, &TDataMapPropertyFrame::loadPicture);
+    connect(savePicture_, &QPushButton::clicked, this, &TDataMapPropertyFrame::savePicture);
     layout->addWidget(imagePage_);
     layout->addStretch(1);
 
     auto values = [this]() -> instruments::TPropertyValues* {
         return property_ ? &property_->Values : nullptr;
     };
+    connect(transparent_, &QCheckBox::clicked, this, [this, values](bool on) {
+        if (!live_ || !values()) return;
+        values()->Transparent = on;
+        apply(TPropertyField::Picture);
+    });
     connect(locked_, &QCheckBox::toggled, this, [this, values](bool on) {
         if (!live_ || !values()) return;
         values()->Locked = on;
@@ -378,6 +429,7 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     const bool isText = has && property_->ObjectType() == map::cText;
     textPage_->setVisible(isText);
     imagePage_->setVisible(has && property_->ObjectType() == map::cBitmap);
+    showPicture(v);
     fontName_->setCurrentIndex(v.FontIndex == 1 ? 1 : 0);
     fontSize_->setValue(v.FontSize);
     angle_->setValue(v.Angle);
@@ -444,6 +496,57 @@ void TDataMapPropertyFrame::loadPicture() {
         property_->LoadPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!loaded) ShowError(u8(loaded.error().message));
     Refresh();
+}
+
+// The stored picture scaled to fit the preview, its transparency, and whether it can be saved.
+void TDataMapPropertyFrame::showPicture(const instruments::TPropertyValues& v) {
+    QImage image;
+    if (property_ && v.HasPicture) {
+        const auto& bytes = property_->PictureBytes();
+        image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    previewImage_ = image;
+    preview_->setPixmap(image.isNull()
+                            ? QPixmap()
+                            : QPixmap::fromImage(image.scaled(preview_->size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
+    transparent_->setChecked(v.Transparent);
+    showSwatch(transparentColor_, v.TransparentColor);
+    savePicture_->setEnabled(v.HasPicture);
+}
+
+// The eyedropper: the pixel of the picture under the pointer becomes the transparent colour.
+void TDataMapPropertyFrame::pickTransparent(QPoint at) {
+    if (!live_ || !property_ || !property_->Editable() || previewImage_.isNull()) return;
+    const QSize shown = previewImage_.size().scaled(preview_->size(), Qt::KeepAspectRatio);
+    const QPoint origin((preview_->width() - shown.width()) / 2,
+                        (preview_->height() - shown.height()) / 2);
+    const QPoint inShown = at - origin;
+    if (!QRect(QPoint(0, 0), shown).contains(inShown)) return;
+    const QPoint pixel(inShown.x() * previewImage_.width() / shown.width(),
+                       inShown.y() * previewImage_.height() / shown.height());
+    const QColor c = previewImage_.pixelColor(pixel);
+    property_->Values.TransparentColor = render::MakeColor(c.red(), c.green(), c.blue());
+    showSwatch(transparentColor_, property_->Values.TransparentColor);
+    apply(TPropertyField::Picture);
+}
+
+// Writes the stored bytes unchanged, under the extension of their kind.
+void TDataMapPropertyFrame::savePicture() {
+    if (!property_ || property_->PictureBytes().empty()) return;
+    const bool jpeg = property_->PictureKind() == 1;
+    QString name = AskPictureSaveName(jpeg ? QStringLiteral("JPEG (*.jpg)")
+                                           : QStringLiteral("Bitmaps (*.bmp)"));
+    if (name.isEmpty()) return;
+    const QString suffix = jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
+    if (QFileInfo(name).suffix().isEmpty()) name += suffix;
+    const auto& bytes = property_->PictureBytes();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        ShowError(QStringLiteral("Не удалось записать файл %1").arg(name));
 }
 
 void TDataMapPropertyFrame::showSwatch(QPushButton* swatch, render::TColor color) {

@@ -10,6 +10,7 @@
 #include "mapengine/instruments/DataMapProperty.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -19,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,8 @@ public:
     std::function<QColor(const QColor& current)> AskColor; // invalid: cancelled
     std::function<bool()> ConfirmGroupAddress;
     std::function<QString()> AskPictureFile; // "Загрузить растр"; empty: cancelled
+    // "Сохранить растр в файл" with the filter of the picture's kind; empty: cancelled.
+    std::function<QString(const QString& filter)> AskPictureSaveName;
     std::function<void(const QString& message)> ShowError;
     // Fired when the street (both street boxes) or town list drops down, after it was filled
     // with the map's dictionary: the host may change the names shown. `active` starts false
@@ -63,6 +67,9 @@ private:
     void showSwatch(QPushButton* swatch, render::TColor color);
     void loadPicture();
     void dropDown(QComboBox* box, bool towns);
+    void showPicture(const instruments::TPropertyValues& v);
+    void pickTransparent(QPoint at);
+    void savePicture();
 
     QPointer<TDataMap> map_;
     std::unique_ptr<instruments::TDataMapProperty> property_;
@@ -91,6 +98,11 @@ private:
     QSlider* angle1_;
     QLineEdit* text_;
     QWidget* imagePage_;
+    QLabel* preview_;
+    QImage previewImage_; // the stored picture, unscaled
+    QPushButton* savePicture_;
+    QPushButton* transparentColor_;
+    QCheckBox* transparent_;
 };
 
 } // namespace kalvor::mapui

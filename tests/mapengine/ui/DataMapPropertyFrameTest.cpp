@@ -6,10 +6,15 @@
 #include "mapengine/ui/DataMap.h"
 
 #include "Cp1251Text.h"
+#include "TempDir.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -89,6 +94,51 @@ TEST(DataMapPropertyFrame, FollowsOptionChangesAndLetsTheHostChangeADroppedDownL
     EXPECT_EQ(street->itemText(0), QStringLiteral("ЛЕНИНА УЛ."));
     EXPECT_EQ(street->itemText(1), QStringLiteral("ТЕСТОВАЯ УЛ."));
     EXPECT_EQ(street->currentText(), QStringLiteral("МИРА")); // what was typed stays
+}
+
+TEST(DataMapPropertyFrame, ThePicturePageShowsSavesAndPicksTheTransparentColour) {
+    FrameScene s;
+    QImage halves(4, 2, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            halves.setPixelColor(x, y, Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(halves.save(&buffer, "BMP"));
+    map::TORXMapObjectMem o;
+    map::TORXMapPicture p;
+    p.Corners = {{{0, 0}, {40, 0}, {40, 20}, {0, 20}}};
+    p.Data.assign(bmp.begin(), bmp.end());
+    o.SetPicture(p);
+    map::ComputeQuad(o, map::TApproxTextMeasurer());
+    s.map.MapView().Map().Objects.push_back(o);
+    s.map.MapView().MapReplaced();
+    ASSERT_TRUE(s.map.MapView().Editor().LoadObject(1));
+    s.frame.Refresh(true);
+    // Posting replaces the stored record: read it afresh each time.
+    auto stored = [&] { return *s.map.MapView().Map().Objects[1].picture(); };
+
+    auto* preview = s.control<QLabel>("ImagePreview");
+    ASSERT_FALSE(preview->pixmap().isNull());
+    ASSERT_TRUE(s.control<QPushButton>("SavePicture")->isEnabled());
+    // The right half of the preview is blue: it becomes the transparent colour.
+    const QPointF at(preview->width() * 3 / 4, 60);
+    QMouseEvent press(QEvent::MouseButtonPress, at, preview->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &press);
+    EXPECT_EQ(stored().TransparentColor, 0xFF0000u);
+    s.control<QCheckBox>("AlphaCheckBox")->click();
+    EXPECT_TRUE(stored().Transparent);
+
+    TempDir dir;
+    s.frame.AskPictureSaveName = [&](const QString& filter) {
+        EXPECT_EQ(filter, QStringLiteral("Bitmaps (*.bmp)"));
+        return QString::fromStdString((dir / "copy").string());
+    };
+    s.control<QPushButton>("SavePicture")->click();
+    EXPECT_EQ(readFile(dir / "copy.bmp"), bmp.toStdString()); // the stored bytes unchanged
 }
 
 } // namespace
