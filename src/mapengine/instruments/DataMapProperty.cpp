@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/instruments/DataMapProperty.h"
 
+#include "mapengine/edit/ShapeEdit.h"
+
 #include "mapengine/geometry/ViewGeometry.h"
 #include "mapengine/model/MapObject.h"
 #include "mapengine/model/ObjectShape.h"
@@ -218,6 +220,21 @@ void TDataMapProperty::Apply(TPropertyField field) {
         p->TransparentColor = Values.TransparentColor & 0xFFFFFF;
     }
     store(before);
+}
+
+bool TDataMapProperty::ResetPicture() {
+    map::TMapEditor& editor = view_.Editor();
+    map::TORXMapPicture* picture = hasObject_ ? editor.Buffer().picture() : nullptr;
+    if (!picture || picture->Data.empty()) return false;
+    map::TORXMapPicture reset = *picture;
+    if (!map::SetNaturalPictureSize(reset, editor.PictureSizes)) return false;
+    editor.RecordUndo(editor.CurrentIndex(), map::uoChanged); // only while armed
+    const QRect before = screenRect(editor.Buffer());
+    *picture = std::move(reset);
+    editor.ReinitCentre();
+    store(before);
+    Refresh();
+    return true;
 }
 
 const std::vector<std::uint8_t>& TDataMapProperty::PictureBytes() const {

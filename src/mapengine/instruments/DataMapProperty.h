@@ -103,6 +103,10 @@ public:
     // content ("BM": 0, BMP; FF D8 FF: 1, JPEG), whatever the file was called. Error code 1,
     // the object left unchanged: no picture object, or bytes of neither kind.
     Status LoadPicture(const std::vector<std::uint8_t>& bytes);
+    // "Убрать трансформации растра": the picture's corners rebuilt from corner 1 and its natural
+    // size (MapEditor's SetNaturalPictureSize), the object posted and redrawn. False (nothing
+    // changes) without a stored picture or when its size cannot be read.
+    bool ResetPicture();
     // The current picture object's stored bytes (empty without one) and its kind.
     const std::vector<std::uint8_t>& PictureBytes() const;
     int PictureKind() const;

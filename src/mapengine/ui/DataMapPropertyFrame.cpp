@@ -232,14 +232,19 @@ void TDataMapPropertyFrame::build() {
     auto* load = new QPushButton(QStringLiteral("Загрузить растр из файла"), imagePage_);
     savePicture_ =
         named(new QPushButton(QStringLiteral("Сохранить растр в файл"), imagePage_), "SavePicture");
+    auto* reset = named(new QPushButton(QStringLiteral("Убрать трансформации растра"), imagePage_),
+                        "ResetPicture");
     transparentColor_ = named(new QPushButton(imagePage_), "AlphaColorShape");
     transparent_ =
         named(new QCheckBox(QStringLiteral("Прозрачный цвет"), imagePage_), "AlphaCheckBox");
-    for (QWidget* w : std::initializer_list<QWidget*>{preview_, load, savePicture_,
+    for (QWidget* w : std::initializer_list<QWidget*>{preview_, load, savePicture_, reset,
                                                       transparentColor_, transparent_})
         imageLayout->addWidget(w);
     connect(load, &QPushButton::clicked, this, &TDataMapPropertyFrame::loadPicture);
     connect(savePicture_, &QPushButton::clicked, this, &TDataMapPropertyFrame::savePicture);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        if (live_ && property_ && property_->ResetPicture()) Refresh();
+    });
     layout->addWidget(imagePage_);
     layout->addStretch(1);
 

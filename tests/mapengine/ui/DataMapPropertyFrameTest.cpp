@@ -132,6 +132,20 @@ TEST(DataMapPropertyFrame, ThePicturePageShowsSavesAndPicksTheTransparentColour)
     s.control<QCheckBox>("AlphaCheckBox")->click();
     EXPECT_TRUE(stored().Transparent);
 
+    // Resetting rebuilds a skewed outline as an upright one from corner 1 and the picture's
+    // natural size.
+    p.Corners = {{{0, 0}, {30, 10}, {25, 40}, {-5, 30}}};
+    s.map.MapView().Editor().Buffer().SetPicture(p);
+    s.control<QPushButton>("ResetPicture")->click();
+    const auto c = stored().Corners;
+    EXPECT_EQ(c[0].X, 0);
+    EXPECT_EQ(c[0].Y, 0);
+    EXPECT_EQ(c[1].Y, 0);
+    EXPECT_EQ(c[3].X, 0);
+    EXPECT_EQ(c[2].X, c[1].X);
+    EXPECT_EQ(c[2].Y, c[3].Y);
+    EXPECT_GT(c[1].X, 0);
+
     TempDir dir;
     s.frame.AskPictureSaveName = [&](const QString& filter) {
         EXPECT_EQ(filter, QStringLiteral("Bitmaps (*.bmp)"));
