@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The map editor: open a scrambled map, change an object, save as, reopen; what it refuses to
-// write over.
+// write over; the edit menu and undo.
 #include "MapEditorWindow.h"
 #include "MapSaving.h"
 
@@ -10,6 +10,7 @@
 #include "mapengine/model/XorStream.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -87,6 +88,37 @@ TEST(MapEditor, NeverWritesOverTheOpenedFileOrADataSetsMap) {
     EXPECT_EQ(readFile(source), before);
     EXPECT_TRUE(w.SaveAs(other / "Data2.kdb"));
     EXPECT_FALSE(w.SaveAs(dir / "missing-folder" / "x.kdb"));
+}
+
+TEST(MapEditor, TheEditMenuRunsTheObjectMenuAndUndoTakesTheChangesBack) {
+    TempDir dir;
+    const auto source = writeScrambled(dir, "City.kdb");
+    mapedit::TMapEditorWindow w;
+    ASSERT_TRUE(w.Open(source, kKey));
+    const auto& objects = w.Map().MapView().Map().Objects;
+    const auto colour = objects[1].Brush.Color;
+    EXPECT_FALSE(w.UndoAction()->isEnabled());
+    // Nothing picked: the menu holds only "Отменить".
+    Q_EMIT w.EditMenu()->aboutToShow();
+    EXPECT_EQ(w.EditMenu()->findChild<QAction*>(QStringLiteral("DeleteObject")), nullptr);
+
+    ASSERT_TRUE(w.Map().MapView().Editor().LoadObject(1));
+    w.Frame().Refresh(true);
+    w.Frame().AskColor = [](const QColor&) { return QColor(0, 255, 0); };
+    w.Frame().findChild<QPushButton*>(QStringLiteral("Shape2"))->click();
+    EXPECT_TRUE(w.UndoAction()->isEnabled());
+    Q_EMIT w.EditMenu()->aboutToShow();
+    auto* remove = w.EditMenu()->findChild<QAction*>(QStringLiteral("DeleteObject"));
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    ASSERT_EQ(objects.size(), 1u);
+
+    w.UndoAction()->trigger(); // the building is back, still green
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1].Brush.Color, 0x00FF00u);
+    w.UndoAction()->trigger(); // and its colour too
+    EXPECT_EQ(objects[1].Brush.Color, colour);
+    EXPECT_FALSE(w.UndoAction()->isEnabled());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -36,6 +37,22 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     });
     file->addSeparator();
     connect(file->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QWidget::close);
+
+    edit_ = menuBar()->addMenu(QStringLiteral("Правка"));
+    undo_ = new QAction(QStringLiteral("Отменить"), this);
+    undo_->setObjectName(QStringLiteral("Undo"));
+    undo_->setShortcut(QKeySequence::Undo);
+    undo_->setEnabled(false);
+    addAction(undo_); // the shortcut works while the menu is closed too
+    connect(undo_, &QAction::triggered, this, [this] { map_->ObjectCommands().Undo(); });
+    map_->MapView().Editor().Journal().OnUndoAction = [this](bool active) {
+        undo_->setEnabled(active);
+    };
+    connect(edit_, &QMenu::aboutToShow, this, &TMapEditorWindow::fillEditMenu);
+    fillEditMenu();
+    map_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(map_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { map_->PopupObjectMenu(at); });
 
     auto* bar = addToolBar(QStringLiteral("Инструменты"));
     bar->setObjectName(QStringLiteral("tlbInstruments"));
@@ -68,6 +85,17 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         QMessageBox::warning(this, windowTitle(), message);
     };
     resize(1000, 700);
+}
+
+// "Отменить", then the items of the current object's menu, run through the map's commands.
+void TMapEditorWindow::fillEditMenu() {
+    edit_->clear();
+    edit_->addAction(undo_);
+    const auto items = map_->CurrentObjectMenu();
+    if (!items.empty()) edit_->addSeparator();
+    for (QAction* a : mapui::TDataMap::AddMenuItems(*edit_, items))
+        connect(a, &QAction::triggered, this,
+                [this, name = a->objectName().toStdString()] { map_->RunMenuCommand(name); });
 }
 
 QAction* TMapEditorWindow::InstrumentAction(int instrument) const {

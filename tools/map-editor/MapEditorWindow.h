@@ -5,7 +5,8 @@
 // bar of the pointer instruments (pick, drag, lens, measure, graph vertices and edges) with the
 // graph overlay shown, the property frame docked at the right and linked to the map, and "Сохранить
 // как...", which writes a new scrambled version-14 file with the key the map was opened with
-// (MapSaving.h).
+// (MapSaving.h). "Правка" holds "Отменить" (Ctrl+Z) and the current object's menu, which a right
+// click on the map pops up too.
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/ui/DataMapPropertyFrame.h"
 #include "platform/Result.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 
 namespace kalvor::mapedit {
 
@@ -32,6 +34,8 @@ public:
     mapui::TDataMapPropertyFrame& Frame() { return *frame_; }
     const std::filesystem::path& OpenedFile() const { return opened_; }
     QAction* SaveAsAction() const { return saveAs_; }
+    QAction* UndoAction() const { return undo_; }
+    QMenu* EditMenu() const { return edit_; }
     QAction* InstrumentAction(int instrument) const;
 
     // The save dialog (a path, empty when cancelled) and the messages; tests replace them.
@@ -44,7 +48,11 @@ public:
 private:
     mapui::TDataMap* map_;
     mapui::TDataMapPropertyFrame* frame_;
+    void fillEditMenu();
+
     QAction* saveAs_;
+    QAction* undo_;
+    QMenu* edit_;
     std::vector<std::pair<int, QAction*>> tools_;
     std::filesystem::path opened_;
     std::uint8_t key_ = 0;

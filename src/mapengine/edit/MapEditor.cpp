@@ -259,6 +259,13 @@ bool TMapEditor::moveObject(int i, int to) {
     if (!active_ || i < 0 || i >= count ||
         LockedOut(map_.Objects[static_cast<std::size_t>(i)], options_.mpLocked))
         return false;
+    relocate(i, to);
+    changed();
+    return true;
+}
+
+void TMapEditor::relocate(int i, int to) {
+    if (i == to) return;
     index_.RemoveFromCells(index_.CellRectOf(i), i);
     const TListChange change = TListChange::moved(i, to);
     auto at = [&](int k) { return map_.Objects.begin() + k; };
@@ -269,8 +276,6 @@ bool TMapEditor::moveObject(int i, int to) {
     index_.Renumber(change);
     index_.AddObject(to);
     announce(change);
-    changed();
-    return true;
 }
 
 bool TMapEditor::BringToFront(int i) {

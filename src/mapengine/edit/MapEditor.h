@@ -135,6 +135,14 @@ public:
     bool RecordUndo(int index, std::int32_t operation);
     bool RecordUndo(std::span<const int> indices, std::int32_t operation);
     void ClearUndo() { journal_.Clear(); }
+    // Takes the newest entry back: a changed object gets its recorded copy again, a deleted one
+    // returns to its place, a created one goes, a group is split back into its members (and an
+    // ungrouped one joined again), an object brought to the front or sent to the back returns
+    // to its place. Objects are found by ID, the recorded index first, so an entry still
+    // applies after unrecorded changes of the list; what cannot be found is skipped. The
+    // buffer is loaded again from the current object, or becomes inactive when that is gone.
+    // False when the journal was empty.
+    bool Undo();
 
     // --- Events ---
     std::function<void()> OnAfterAppendObject;
@@ -155,6 +163,12 @@ private:
     void announce(const TListChange& change);
     bool postStore();
     bool moveObject(int i, int to);
+    void relocate(int i, int to);
+    void insertAt(int k, const TORXMapObjectMem& o);
+    void eraseAt(int i);
+    void replaceAt(int i, const TORXMapObjectMem& o);
+    int findById(std::uint32_t id, int hint) const;
+    int findGroupOf(const TOperationUndo& entry) const;
     void storeAddress();
     void afterPost();
     void extendExtents(const TORXMapObjectMem& o);

@@ -31,4 +31,12 @@ void TUndoJournal::Clear() {
     if (OnUndoAction) OnUndoAction(false);
 }
 
+TOperationUndo TUndoJournal::TakeLast() {
+    if (entries_.empty()) return {};
+    TOperationUndo last = std::move(entries_.back());
+    entries_.pop_back();
+    if (OnUndoAction) OnUndoAction(!entries_.empty());
+    return last;
+}
+
 } // namespace kalvor::map

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The undo journal: deep copies of objects as they were before (or right after) an edit,
-// oldest first, never more than the options' UndoLevels entries. It records and reports
-// whether it is empty; nothing here takes an entry back.
+// oldest first, never more than the options' UndoLevels entries. It records, hands back the
+// newest entry for the editor to apply (TMapEditor::Undo) and reports whether it is empty.
 //
 // Recording needs the armed flag, which the caller sets right before the edit it wants
 // recorded; a successful recording clears it. An entry owns its copies, extension records
@@ -46,6 +46,9 @@ public:
                 int levels);
     // Frees every entry; reports an empty journal.
     void Clear();
+    // Removes the newest entry and returns it; reports whether entries remain. Empty journal:
+    // an entry without indices.
+    TOperationUndo TakeLast();
 
     const std::deque<TOperationUndo>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }

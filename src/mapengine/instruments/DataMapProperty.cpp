@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/instruments/DataMapProperty.h"
 
+#include "mapengine/edit/ShapeEdit.h"
+
 #include "mapengine/geometry/ViewGeometry.h"
 #include "mapengine/model/MapObject.h"
 #include "mapengine/model/ObjectShape.h"
@@ -128,6 +130,11 @@ void TDataMapProperty::Refresh() {
         v.Angle = t->Angle;
         v.Text = t->Text;
     }
+    if (const map::TORXMapPicture* p = b.picture()) {
+        v.Transparent = p->Transparent;
+        v.TransparentColor = p->TransparentColor;
+        v.HasPicture = !p->Data.empty();
+    }
 }
 
 QRect TDataMapProperty::screenRect(const TORXMapObjectMem& o) const {
@@ -208,7 +215,37 @@ void TDataMapProperty::Apply(TPropertyField field) {
         text.Text = Values.Text;
         editor.SetText(text);
     }
+    if (map::TORXMapPicture* p = b.picture()) {
+        p->Transparent = Values.Transparent;
+        p->TransparentColor = Values.TransparentColor & 0xFFFFFF;
+    }
     store(before);
+}
+
+bool TDataMapProperty::ResetPicture() {
+    map::TMapEditor& editor = view_.Editor();
+    map::TORXMapPicture* picture = hasObject_ ? editor.Buffer().picture() : nullptr;
+    if (!picture || picture->Data.empty()) return false;
+    map::TORXMapPicture reset = *picture;
+    if (!map::SetNaturalPictureSize(reset, editor.PictureSizes)) return false;
+    editor.RecordUndo(editor.CurrentIndex(), map::uoChanged); // only while armed
+    const QRect before = screenRect(editor.Buffer());
+    *picture = std::move(reset);
+    editor.ReinitCentre();
+    store(before);
+    Refresh();
+    return true;
+}
+
+const std::vector<std::uint8_t>& TDataMapProperty::PictureBytes() const {
+    static const std::vector<std::uint8_t> none;
+    const map::TORXMapPicture* p = hasObject_ ? view_.Editor().Buffer().picture() : nullptr;
+    return p ? p->Data : none;
+}
+
+int TDataMapProperty::PictureKind() const {
+    const map::TORXMapPicture* p = hasObject_ ? view_.Editor().Buffer().picture() : nullptr;
+    return p ? p->Kind : -1;
 }
 
 void TDataMapProperty::store(const QRect& before) {

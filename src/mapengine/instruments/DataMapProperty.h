@@ -45,6 +45,10 @@ struct TPropertyValues {
     double FontSize = 10;
     int Angle = 0; // tenths of a degree, 0 … 3599
     std::string Text;
+    // The picture page (cBitmap).
+    bool Transparent = false;
+    render::TColor TransparentColor = 0xFFFFFF;
+    bool HasPicture = false; // the object holds picture bytes
 };
 
 // What a change touched (groups pass only these on to their members).
@@ -60,7 +64,8 @@ enum class TPropertyField {
     Border,
     BrushColor,
     BrushStyle,
-    Text, // font, size, angle or text of a cText
+    Text,    // font, size, angle or text of a cText
+    Picture, // transparent flag or colour of a cBitmap
 };
 
 // Items of the frame's lists, in their order; the index of an item is what the list shows.
@@ -98,6 +103,13 @@ public:
     // content ("BM": 0, BMP; FF D8 FF: 1, JPEG), whatever the file was called. Error code 1,
     // the object left unchanged: no picture object, or bytes of neither kind.
     Status LoadPicture(const std::vector<std::uint8_t>& bytes);
+    // "Убрать трансформации растра": the picture's corners rebuilt from corner 1 and its natural
+    // size (MapEditor's SetNaturalPictureSize), the object posted and redrawn. False (nothing
+    // changes) without a stored picture or when its size cannot be read.
+    bool ResetPicture();
+    // The current picture object's stored bytes (empty without one) and its kind.
+    const std::vector<std::uint8_t>& PictureBytes() const;
+    int PictureKind() const;
 
     // Asked before a group's members get its address; true to go on.
     std::function<bool()> ConfirmGroupAddress;

@@ -17,7 +17,17 @@ namespace {
 constexpr std::size_t kFontCacheSize = 100;
 constexpr std::size_t kRunsPerFont = 4096;
 
-Qt::PenStyle qtPenStyle(std::uint8_t style) {
+QPainterPath bezierPath(std::span<const QPoint> p, bool closed) {
+    QPainterPath path(p[0]);
+    for (std::size_t i = 1; i + 2 < p.size(); i += 3)
+        path.cubicTo(p[i], p[i + 1], p[i + 2]);
+    if (closed) path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+Qt::PenStyle QtPenStyle(std::uint8_t style) {
     switch (style) {
     case psDash:
         return Qt::DashLine;
@@ -34,7 +44,7 @@ Qt::PenStyle qtPenStyle(std::uint8_t style) {
     }
 }
 
-Qt::BrushStyle qtBrushStyle(std::uint8_t style) {
+Qt::BrushStyle QtBrushStyle(std::uint8_t style) {
     switch (style) {
     case bsSolid:
         return Qt::SolidPattern;
@@ -54,16 +64,6 @@ Qt::BrushStyle qtBrushStyle(std::uint8_t style) {
         return Qt::NoBrush;
     }
 }
-
-QPainterPath bezierPath(std::span<const QPoint> p, bool closed) {
-    QPainterPath path(p[0]);
-    for (std::size_t i = 1; i + 2 < p.size(); i += 3)
-        path.cubicTo(p[i], p[i + 1], p[i + 2]);
-    if (closed) path.closeSubpath();
-    return path;
-}
-
-} // namespace
 
 TQtDrawObject::TQtDrawObject() = default;
 
@@ -110,7 +110,7 @@ void TQtDrawObject::applyPen() {
     if (Pen.Style == psClear) {
         painter_.setPen(Qt::NoPen);
     } else {
-        QPen pen(color(Pen.Color, true), Pen.Width < 1 ? 1 : Pen.Width, qtPenStyle(Pen.Style));
+        QPen pen(color(Pen.Color, true), Pen.Width < 1 ? 1 : Pen.Width, QtPenStyle(Pen.Style));
         if (LineEndSquare) {
             pen.setCapStyle(Qt::SquareCap);
             pen.setJoinStyle(UseGDIPlus() ? Qt::MiterJoin : Qt::RoundJoin);
@@ -132,7 +132,7 @@ void TQtDrawObject::applyBrush() {
     if (Brush.Pattern != nullptr && !Brush.Pattern->isNull())
         painter_.setBrush(QBrush(*Brush.Pattern));
     else
-        painter_.setBrush(QBrush(color(Brush.Color, true), qtBrushStyle(Brush.Style)));
+        painter_.setBrush(QBrush(color(Brush.Color, true), QtBrushStyle(Brush.Style)));
     appliedBrush_ = Brush;
     appliedBrushOpacity_ = opacity;
     brushValid_ = true;

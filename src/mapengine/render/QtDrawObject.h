@@ -21,6 +21,10 @@
 
 namespace kalvor::render {
 
+// The Qt styles of the map's pen and brush styles (unknown values: solid line, no brush).
+Qt::PenStyle QtPenStyle(std::uint8_t style);
+Qt::BrushStyle QtBrushStyle(std::uint8_t style);
+
 class TQtDrawObject final : public TDrawObject {
 public:
     TQtDrawObject();

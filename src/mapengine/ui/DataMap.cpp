@@ -102,6 +102,8 @@ TDataMap::TDataMap(QWidget* parent)
     graphEditing_.PopupMenu = [this](const instruments::TMenuDescription& menu, QPoint at) {
         popupMenu(menu, at);
     };
+    objectCommands_.Repaint = [this] { update(); };
+    objectCommands_.RefreshProperty = [this] { Q_EMIT ObjectsEdited(); };
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
@@ -186,6 +188,7 @@ void TDataMap::RemakeSmallView() {
 void TDataMap::OptionsChanged() {
     view_.OptionsChanged();
     update();
+    Q_EMIT OptionsApplied();
 }
 
 void TDataMap::paintEvent(QPaintEvent* event) {
@@ -388,20 +391,44 @@ void TDataMap::paintGraph(const QRegion& region) {
     canvas.Unbind();
 }
 
-void TDataMap::popupMenu(const instruments::TMenuDescription& menu, QPoint at) {
-    QMenu popup(this);
-    for (const auto& item : menu) {
-        QAction* a = popup.addAction(item.Caption);
+QList<QAction*> TDataMap::AddMenuItems(QMenu& menu, const instruments::TMenuDescription& items) {
+    QList<QAction*> added;
+    for (const auto& item : items) {
+        if (item.Caption == QLatin1String("-")) {
+            menu.addSeparator()->setObjectName(QString::fromStdString(item.Name));
+            continue;
+        }
+        QAction* a = menu.addAction(item.Caption);
         a->setObjectName(QString::fromStdString(item.Name));
         a->setCheckable(item.Checked);
         a->setChecked(item.Checked);
+        added << a;
     }
+    return added;
+}
+
+void TDataMap::popupMenu(const instruments::TMenuDescription& menu, QPoint at) {
+    QMenu popup(this);
+    AddMenuItems(popup, menu);
     if (QAction* chosen = popup.exec(mapToGlobal(at)))
         RunMenuCommand(chosen->objectName().toStdString());
 }
 
 bool TDataMap::RunMenuCommand(const std::string& name) {
-    return graphEditing_.Command(name);
+    return graphEditing_.Command(name) || objectCommands_.Command(name);
+}
+
+instruments::TMenuDescription TDataMap::CurrentObjectMenu() {
+    const map::TMapEditor& editor = view_.Editor();
+    if (!view_.Options().mpEdit || !editor.Active()) return {};
+    return instruments::ObjectMenu(editor.Buffer(),
+                                   static_cast<int>(Lookup().MultiSelection().size()),
+                                   view_.Options().SystemPopUpMenu);
+}
+
+void TDataMap::PopupObjectMenu(QPoint at) {
+    const instruments::TMenuDescription menu = CurrentObjectMenu();
+    if (!menu.empty()) popupMenu(menu, at);
 }
 
 } // namespace kalvor::mapui

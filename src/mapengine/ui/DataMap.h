@@ -17,6 +17,7 @@
 #include "mapengine/instruments/GraphEditing.h"
 #include "mapengine/instruments/MapInstruments.h"
 #include "mapengine/instruments/MapOverlays.h"
+#include "mapengine/instruments/ObjectMenu.h"
 #include "mapengine/render/MapView.h"
 #include "mapengine/render/PrinterSettings.h"
 #include "mapengine/ui/SmallPreView.h"
@@ -24,6 +25,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +34,9 @@
 #include <functional>
 #include <map>
 #include <span>
+
+class QAction;
+class QMenu;
 
 namespace kalvor::mapui {
 
@@ -55,6 +60,15 @@ public:
     instruments::TGraphEditing& GraphEditing() { return graphEditing_; }
     // Carries out a command of the map's menus by its item name; false for an unknown name.
     bool RunMenuCommand(const std::string& name);
+    // The commands of the object menu and undo (ObjectMenu.h).
+    instruments::TObjectCommands& ObjectCommands() { return objectCommands_; }
+    // The object menu of the object in the edit buffer, as a right press on it shows; nothing
+    // without an object, with editing off, or when the menu would be empty.
+    instruments::TMenuDescription CurrentObjectMenu();
+    void PopupObjectMenu(QPoint at);
+    // Adds a menu description's items to `menu` (a caption "-" is a separator), each action
+    // named after its item; returns the item actions.
+    static QList<QAction*> AddMenuItems(QMenu& menu, const instruments::TMenuDescription& items);
 
     // Applies changed options and repaints.
     void OptionsChanged();
@@ -96,6 +110,11 @@ Q_SIGNALS:
     void MapClicked(QPoint position);
     // Any button went down on the map (before the instruments see it).
     void MapPressed();
+    // An object-menu command or an undo changed the objects (a property frame shows them
+    // again).
+    void ObjectsEdited();
+    // OptionsChanged() applied changed options (a property frame shows them again).
+    void OptionsApplied();
 
 protected:
     // The blink timer's tick: alternates the highlighted objects' colours.
@@ -137,6 +156,7 @@ private:
     instruments::TMapOverlays overlays_;
     instruments::TOrxGraph graph_;
     instruments::TGraphEditing graphEditing_{graph_, view_.View()};
+    instruments::TObjectCommands objectCommands_{view_};
     QImage composition_; // the back buffer with the overlays, as last painted
     QPointer<TSmallPreView> smallView_;
     std::map<int, QCursor> cursors_;

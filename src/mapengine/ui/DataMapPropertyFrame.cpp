@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "mapengine/ui/DataMapPropertyFrame.h"
+#include "mapengine/ui/StyleItemDelegate.h"
 
 #include "mapengine/model/MapTypes.h"
 #include "mapengine/ui/DataMap.h"
 #include "platform/Cp1251Qt.h"
+
+#include "mapengine/instruments/MapCursors.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -11,11 +14,15 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -25,6 +32,35 @@
 
 namespace kalvor::mapui {
 namespace {
+
+// A label that reports where it was clicked (the picture preview's eyedropper).
+class TPickLabel : public QLabel {
+public:
+    TPickLabel(QWidget* parent, std::function<void(QPoint)> picked)
+        : QLabel(parent), picked_(std::move(picked)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) picked_(event->position().toPoint());
+    }
+
+private:
+    std::function<void(QPoint)> picked_;
+};
+
+// A drop-down list that lets its owner refill it right before it opens.
+class TDropDownBox : public QComboBox {
+public:
+    TDropDownBox(QWidget* parent, std::function<void()> beforePopup)
+        : QComboBox(parent), beforePopup_(std::move(beforePopup)) {}
+    void showPopup() override {
+        beforePopup_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforePopup_;
+};
 
 using instruments::TPropertyField;
 
@@ -60,6 +96,14 @@ TDataMapPropertyFrame::TDataMapPropertyFrame(QWidget* parent) : QWidget(parent) 
         return QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить растр"), QString(),
                                             QStringLiteral("Растры (*.bmp *.jpg *.jpeg *.jpe);;"
                                                            "Все файлы (*)"));
+    };
+    AskPictureSaveName = [this](const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
+                                            QString(), filter);
+    };
+    AskPictureSaveName = [this](const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
+                                            QString(), filter);
     };
     ShowError = [this](const QString& m) { QMessageBox::warning(this, windowTitle(), m); };
     ConfirmGroupAddress = [this] {
@@ -97,9 +141,9 @@ void TDataMapPropertyFrame::build() {
 
     auto* address = new QGroupBox(QStringLiteral("Адрес объекта:"), this);
     auto* af = new QFormLayout(address);
-    town_ = named(new QComboBox(address), "Town");
-    street_ = named(new QComboBox(address), "STREET");
-    street1_ = named(new QComboBox(address), "STREET1");
+    town_ = named(new TDropDownBox(address, [this] { dropDown(town_, true); }), "Town");
+    street_ = named(new TDropDownBox(address, [this] { dropDown(street_, false); }), "STREET");
+    street1_ = named(new TDropDownBox(address, [this] { dropDown(street1_, false); }), "STREET1");
     house_ = named(new QLineEdit(address), "House");
     house1_ = named(new QLineEdit(address), "House1");
     for (QComboBox* c : {town_, street_, street1_}) {
@@ -139,6 +183,14 @@ void TDataMapPropertyFrame::build() {
     brushStyle_ = named(new QComboBox(this), "BrushStyle");
     for (const char* s : instruments::kBrushStyleNames)
         brushStyle_->addItem(QString::fromLatin1(s));
+    // The three style lists show pictures of their items.
+    using Delegate = TStyleItemDelegate;
+    penStyle_->setItemDelegate(new Delegate(Delegate::PenStyles, {}, penStyle_));
+    penCaps_->setItemDelegate(new Delegate(Delegate::PenCaps, {}, penCaps_));
+    brushStyle_->setItemDelegate(new Delegate(
+        Delegate::BrushStyles,
+        [this] { return property_ ? property_->Values.BrushColor : render::TColor{0}; },
+        brushStyle_));
     look->addRow(QStringLiteral("Прозрачность"), alpha_);
     look->addRow(QStringLiteral("Цвет линии"), penColor_);
     look->addRow(QStringLiteral("Стиль линии"), penStyle_);
@@ -168,15 +220,42 @@ void TDataMapPropertyFrame::build() {
     tf->addRow(QStringLiteral("Текст"), text_);
     layout->addWidget(textPage_);
     imagePage_ = named(new QGroupBox(QStringLiteral("Растр"), this), "TabImage");
+    auto* imageLayout = new QVBoxLayout(imagePage_);
+    preview_ = named(new TPickLabel(imagePage_, [this](QPoint at) { pickTransparent(at); }),
+                     "ImagePreview");
+    preview_->setFixedSize(160, 120);
+    preview_->setAlignment(Qt::AlignCenter);
+    const instruments::TCursorImage& dropper = instruments::CursorImage(instruments::crEyedropper);
+    if (!dropper.Image.isNull())
+        preview_->setCursor(
+            QCursor(QPixmap::fromImage(dropper.Image), dropper.HotSpot.x(), dropper.HotSpot.y()));
     auto* load = new QPushButton(QStringLiteral("Загрузить растр из файла"), imagePage_);
-    (new QVBoxLayout(imagePage_))->addWidget(load);
+    savePicture_ =
+        named(new QPushButton(QStringLiteral("Сохранить растр в файл"), imagePage_), "SavePicture");
+    auto* reset = named(new QPushButton(QStringLiteral("Убрать трансформации растра"), imagePage_),
+                        "ResetPicture");
+    transparentColor_ = named(new QPushButton(imagePage_), "AlphaColorShape");
+    transparent_ =
+        named(new QCheckBox(QStringLiteral("Прозрачный цвет"), imagePage_), "AlphaCheckBox");
+    for (QWidget* w : std::initializer_list<QWidget*>{preview_, load, savePicture_, reset,
+                                                      transparentColor_, transparent_})
+        imageLayout->addWidget(w);
     connect(load, &QPushButton::clicked, this, &TDataMapPropertyFrame::loadPicture);
+    connect(savePicture_, &QPushButton::clicked, this, &TDataMapPropertyFrame::savePicture);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        if (live_ && property_ && property_->ResetPicture()) Refresh();
+    });
     layout->addWidget(imagePage_);
     layout->addStretch(1);
 
     auto values = [this]() -> instruments::TPropertyValues* {
         return property_ ? &property_->Values : nullptr;
     };
+    connect(transparent_, &QCheckBox::clicked, this, [this, values](bool on) {
+        if (!live_ || !values()) return;
+        values()->Transparent = on;
+        apply(TPropertyField::Picture);
+    });
     connect(locked_, &QCheckBox::toggled, this, [this, values](bool on) {
         if (!live_ || !values()) return;
         values()->Locked = on;
@@ -284,6 +363,8 @@ void TDataMapPropertyFrame::build() {
 void TDataMapPropertyFrame::Link(TDataMap* map) {
     if (map_ == map) return;
     disconnect(clicked_);
+    disconnect(edited_);
+    disconnect(options_);
     property_.reset();
     map_ = map;
     if (map) {
@@ -298,6 +379,10 @@ void TDataMapPropertyFrame::Link(TDataMap* map) {
             if (const int i = editor.CurrentIndex(); i >= 0) editor.LoadObject(i);
             Refresh(true);
         });
+        // After a menu command or an undo the frame shows the buffer again, and its next change
+        // is recorded as a step of its own.
+        edited_ = connect(map, &TDataMap::ObjectsEdited, this, [this] { Refresh(true); });
+        options_ = connect(map, &TDataMap::OptionsApplied, this, [this] { Refresh(); });
     }
     Refresh();
 }
@@ -349,6 +434,7 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     const bool isText = has && property_->ObjectType() == map::cText;
     textPage_->setVisible(isText);
     imagePage_->setVisible(has && property_->ObjectType() == map::cBitmap);
+    showPicture(v);
     fontName_->setCurrentIndex(v.FontIndex == 1 ? 1 : 0);
     fontSize_->setValue(v.FontSize);
     angle_->setValue(v.Angle);
@@ -357,6 +443,26 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     setEnabledControls(has && property_->Editable());
     locked_->setEnabled(has);
     live_ = true;
+}
+
+// A street or town list drops down: the dictionary's names, then the host's say.
+void TDataMapPropertyFrame::dropDown(QComboBox* box, bool towns) {
+    QStringList names;
+    if (map_) {
+        const auto& map = map_->MapView().Map();
+        for (const auto& e : (towns ? map.Towns : map.Streets).Entries())
+            names << cp1251::toQString(e.Name);
+    }
+    bool active = false;
+    if (towns && OnBeforeLoadTown) OnBeforeLoadTown(names, active);
+    if (!towns && OnBeforeLoadStreet) OnBeforeLoadStreet(names, active);
+    const bool wasLive = live_;
+    live_ = false; // refilling changes nothing of the object
+    const QString shown = box->currentText();
+    box->clear();
+    box->addItems(names);
+    box->setCurrentText(shown);
+    live_ = wasLive;
 }
 
 void TDataMapPropertyFrame::setEnabledControls(bool editable) {
@@ -395,6 +501,57 @@ void TDataMapPropertyFrame::loadPicture() {
         property_->LoadPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!loaded) ShowError(u8(loaded.error().message));
     Refresh();
+}
+
+// The stored picture scaled to fit the preview, its transparency, and whether it can be saved.
+void TDataMapPropertyFrame::showPicture(const instruments::TPropertyValues& v) {
+    QImage image;
+    if (property_ && v.HasPicture) {
+        const auto& bytes = property_->PictureBytes();
+        image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    previewImage_ = image;
+    preview_->setPixmap(image.isNull()
+                            ? QPixmap()
+                            : QPixmap::fromImage(image.scaled(preview_->size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
+    transparent_->setChecked(v.Transparent);
+    showSwatch(transparentColor_, v.TransparentColor);
+    savePicture_->setEnabled(v.HasPicture);
+}
+
+// The eyedropper: the pixel of the picture under the pointer becomes the transparent colour.
+void TDataMapPropertyFrame::pickTransparent(QPoint at) {
+    if (!live_ || !property_ || !property_->Editable() || previewImage_.isNull()) return;
+    const QSize shown = previewImage_.size().scaled(preview_->size(), Qt::KeepAspectRatio);
+    const QPoint origin((preview_->width() - shown.width()) / 2,
+                        (preview_->height() - shown.height()) / 2);
+    const QPoint inShown = at - origin;
+    if (!QRect(QPoint(0, 0), shown).contains(inShown)) return;
+    const QPoint pixel(inShown.x() * previewImage_.width() / shown.width(),
+                       inShown.y() * previewImage_.height() / shown.height());
+    const QColor c = previewImage_.pixelColor(pixel);
+    property_->Values.TransparentColor = render::MakeColor(c.red(), c.green(), c.blue());
+    showSwatch(transparentColor_, property_->Values.TransparentColor);
+    apply(TPropertyField::Picture);
+}
+
+// Writes the stored bytes unchanged, under the extension of their kind.
+void TDataMapPropertyFrame::savePicture() {
+    if (!property_ || property_->PictureBytes().empty()) return;
+    const bool jpeg = property_->PictureKind() == 1;
+    QString name = AskPictureSaveName(jpeg ? QStringLiteral("JPEG (*.jpg)")
+                                           : QStringLiteral("Bitmaps (*.bmp)"));
+    if (name.isEmpty()) return;
+    const QString suffix = jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
+    if (QFileInfo(name).suffix().isEmpty()) name += suffix;
+    const auto& bytes = property_->PictureBytes();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        ShowError(QStringLiteral("Не удалось записать файл %1").arg(name));
 }
 
 void TDataMapPropertyFrame::showSwatch(QPushButton* swatch, render::TColor color) {

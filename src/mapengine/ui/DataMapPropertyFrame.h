@@ -10,7 +10,9 @@
 #include "mapengine/instruments/DataMapProperty.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +47,14 @@ public:
     std::function<QColor(const QColor& current)> AskColor; // invalid: cancelled
     std::function<bool()> ConfirmGroupAddress;
     std::function<QString()> AskPictureFile; // "Загрузить растр"; empty: cancelled
+    // "Сохранить растр в файл" with the filter of the picture's kind; empty: cancelled.
+    std::function<QString(const QString& filter)> AskPictureSaveName;
     std::function<void(const QString& message)> ShowError;
+    // Fired when the street (both street boxes) or town list drops down, after it was filled
+    // with the map's dictionary: the host may change the names shown. `active` starts false
+    // and is not read.
+    std::function<void(QStringList& streets, bool& active)> OnBeforeLoadStreet;
+    std::function<void(QStringList& towns, bool& active)> OnBeforeLoadTown;
 
 Q_SIGNALS:
     void AfterApply(); // after an address was applied
@@ -56,10 +66,16 @@ private:
     void pickColor(QPushButton* swatch, instruments::TPropertyField field);
     void showSwatch(QPushButton* swatch, render::TColor color);
     void loadPicture();
+    void dropDown(QComboBox* box, bool towns);
+    void showPicture(const instruments::TPropertyValues& v);
+    void pickTransparent(QPoint at);
+    void savePicture();
 
     QPointer<TDataMap> map_;
     std::unique_ptr<instruments::TDataMapProperty> property_;
     QMetaObject::Connection clicked_;
+    QMetaObject::Connection edited_;
+    QMetaObject::Connection options_;
     bool live_ = false;
     QCheckBox* locked_;
     QLineEdit* id_;
@@ -82,6 +98,11 @@ private:
     QSlider* angle1_;
     QLineEdit* text_;
     QWidget* imagePage_;
+    QLabel* preview_;
+    QImage previewImage_; // the stored picture, unscaled
+    QPushButton* savePicture_;
+    QPushButton* transparentColor_;
+    QCheckBox* transparent_;
 };
 
 } // namespace kalvor::mapui

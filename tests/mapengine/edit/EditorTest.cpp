@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kalvor::map {
 namespace {
 
@@ -297,6 +299,91 @@ TEST_F(Editor, TurningEveryObjectRebuildsTheIndexAndRecomputesTheExtents) {
     EXPECT_NEAR(view.Extents().Top, -50, 1e-3); // x 0 … 50 turned to y -50 … 0
     EXPECT_NEAR(view.Extents().Bottom, 0, 1e-3);
     EXPECT_NEAR(view.Extents().Right, 10, 1e-3); // recomputed, not only grown
+    expectIndexInStep();
+}
+
+// Every kind of recorded edit, one after another; undoing them one by one gives back each
+// list the edits went through, the spatial index in step throughout.
+TEST_F(Editor, UndoTakesBackEveryKindOfEditInTurn) {
+    squares(5);
+    options.UndoLevels = 20;
+    auto snapshot = [this] {
+        std::vector<std::pair<std::uint32_t, float>> out;
+        for (const auto& o : objects())
+            out.emplace_back(o.ID, o.Points.empty() ? -1.0f : o.Points[0].X);
+        return out;
+    };
+    auto armed = [this](int i, std::int32_t op) {
+        editor.Journal().Armed = true;
+        ASSERT_TRUE(editor.RecordUndo(i, op));
+    };
+    const std::vector<std::function<void()>> edits = {
+        [&] { // changed
+            ASSERT_TRUE(editor.LoadObject(1));
+            armed(1, uoChanged);
+            editor.Buffer().Points[0].X = 500;
+            ASSERT_TRUE(editor.PostObject());
+        },
+        [&] { // deleted
+            armed(2, uoDeleted);
+            ASSERT_TRUE(editor.DeleteObject(2, false));
+        },
+        [&] { // created
+            editor.NewObject();
+            editor.Buffer() = square(300, 300);
+            editor.Buffer().ID = static_cast<std::uint32_t>(fx.data().Header.NextID);
+            ASSERT_TRUE(editor.PostObject());
+            armed(static_cast<int>(objects().size()) - 1, uoCreated);
+        },
+        [&] { // to front
+            ASSERT_TRUE(editor.LoadObject(0));
+            armed(0, uoToFront);
+            ASSERT_TRUE(editor.BringToFront(0));
+        },
+        [&] { // to back
+            ASSERT_TRUE(editor.LoadObject(3));
+            armed(3, uoToBack);
+            ASSERT_TRUE(editor.SendToBack(3));
+        },
+        [&] { // grouped (a locked member stays out of the group)
+            objects()[1].Locked = 1;
+            ASSERT_TRUE(editor.GroupObjects(std::vector<int>{0, 1, 3}));
+        },
+        [&] { // ungrouped
+            ASSERT_TRUE(editor.LoadObject(static_cast<int>(objects().size()) - 1));
+            ASSERT_TRUE(editor.UngroupObject());
+        },
+    };
+    std::vector<decltype(snapshot())> before;
+    for (const auto& edit : edits) {
+        before.push_back(snapshot());
+        edit();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_EQ(editor.Journal().Entries().size(), edits.size());
+    for (std::size_t k = edits.size(); k-- > 0;) {
+        ASSERT_TRUE(editor.Undo()) << k;
+        EXPECT_EQ(snapshot(), before[k]) << "after undoing edit " << k;
+        expectIndexInStep();
+    }
+    EXPECT_FALSE(editor.Undo());
+}
+
+TEST_F(Editor, UndoFindsItsObjectAfterAnUnrecordedChangeOfTheList) {
+    squares(3);
+    options.UndoLevels = 5;
+    ASSERT_TRUE(editor.LoadObject(2));
+    editor.Journal().Armed = true;
+    ASSERT_TRUE(editor.RecordUndo(2, uoChanged));
+    editor.Buffer().Points[0].X = 900;
+    ASSERT_TRUE(editor.PostObject());
+    ASSERT_TRUE(editor.DeleteObject(0, false)); // not recorded: object ID 3 is now at 1
+    bool reported = true;
+    editor.Journal().OnUndoAction = [&](bool active) { reported = active; };
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(ids(), (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(objects()[1].Points[0].X, 40.0f);
     expectIndexInStep();
 }
 

@@ -5,9 +5,16 @@
 #include "mapengine/model/Quad.h"
 #include "mapengine/ui/DataMap.h"
 
+#include "Cp1251Text.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -64,6 +71,88 @@ TEST(DataMapPropertyFrame, ShowsSquareEndsWithTheBorderAndAppliesChangesAtOnce) 
     s.control<QComboBox>("PenCaps")->setCurrentIndex(1); // "Standart"
     EXPECT_EQ(s.map.MapView().Map().Objects[0].Pen.Flags, 2u);
     EXPECT_EQ(s.map.MapView().Editor().Journal().Entries().size(), 1u);
+}
+
+TEST(DataMapPropertyFrame, FollowsOptionChangesAndLetsTheHostChangeADroppedDownList) {
+    FrameScene s;
+    s.map.MapView().Options().mpEdit = false;
+    s.map.OptionsChanged();
+    EXPECT_FALSE(s.control<QSpinBox>("Ploskost1")->isEnabled());
+
+    s.map.MapView().Map().GetOrAddStreetCode(cp("ЛЕНИНА УЛ."));
+    auto* street = s.control<QComboBox>("STREET");
+    street->setCurrentText(QStringLiteral("МИРА"));
+    bool firedActive = true;
+    s.frame.OnBeforeLoadStreet = [&](QStringList& names, bool& active) {
+        firedActive = active;
+        names << QStringLiteral("ТЕСТОВАЯ УЛ.");
+    };
+    street->showPopup();
+    street->hidePopup();
+    EXPECT_FALSE(firedActive);
+    ASSERT_EQ(street->count(), 2);
+    EXPECT_EQ(street->itemText(0), QStringLiteral("ЛЕНИНА УЛ."));
+    EXPECT_EQ(street->itemText(1), QStringLiteral("ТЕСТОВАЯ УЛ."));
+    EXPECT_EQ(street->currentText(), QStringLiteral("МИРА")); // what was typed stays
+}
+
+TEST(DataMapPropertyFrame, ThePicturePageShowsSavesAndPicksTheTransparentColour) {
+    FrameScene s;
+    QImage halves(4, 2, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            halves.setPixelColor(x, y, Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(halves.save(&buffer, "BMP"));
+    map::TORXMapObjectMem o;
+    map::TORXMapPicture p;
+    p.Corners = {{{0, 0}, {40, 0}, {40, 20}, {0, 20}}};
+    p.Data.assign(bmp.begin(), bmp.end());
+    o.SetPicture(p);
+    map::ComputeQuad(o, map::TApproxTextMeasurer());
+    s.map.MapView().Map().Objects.push_back(o);
+    s.map.MapView().MapReplaced();
+    ASSERT_TRUE(s.map.MapView().Editor().LoadObject(1));
+    s.frame.Refresh(true);
+    // Posting replaces the stored record: read it afresh each time.
+    auto stored = [&] { return *s.map.MapView().Map().Objects[1].picture(); };
+
+    auto* preview = s.control<QLabel>("ImagePreview");
+    ASSERT_FALSE(preview->pixmap().isNull());
+    ASSERT_TRUE(s.control<QPushButton>("SavePicture")->isEnabled());
+    // The right half of the preview is blue: it becomes the transparent colour.
+    const QPointF at(preview->width() * 3 / 4, 60);
+    QMouseEvent press(QEvent::MouseButtonPress, at, preview->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &press);
+    EXPECT_EQ(stored().TransparentColor, 0xFF0000u);
+    s.control<QCheckBox>("AlphaCheckBox")->click();
+    EXPECT_TRUE(stored().Transparent);
+
+    // Resetting rebuilds a skewed outline as an upright one from corner 1 and the picture's
+    // natural size.
+    p.Corners = {{{0, 0}, {30, 10}, {25, 40}, {-5, 30}}};
+    s.map.MapView().Editor().Buffer().SetPicture(p);
+    s.control<QPushButton>("ResetPicture")->click();
+    const auto c = stored().Corners;
+    EXPECT_EQ(c[0].X, 0);
+    EXPECT_EQ(c[0].Y, 0);
+    EXPECT_EQ(c[1].Y, 0);
+    EXPECT_EQ(c[3].X, 0);
+    EXPECT_EQ(c[2].X, c[1].X);
+    EXPECT_EQ(c[2].Y, c[3].Y);
+    EXPECT_GT(c[1].X, 0);
+
+    TempDir dir;
+    s.frame.AskPictureSaveName = [&](const QString& filter) {
+        EXPECT_EQ(filter, QStringLiteral("Bitmaps (*.bmp)"));
+        return QString::fromStdString((dir / "copy").string());
+    };
+    s.control<QPushButton>("SavePicture")->click();
+    EXPECT_EQ(readFile(dir / "copy.bmp"), bmp.toStdString()); // the stored bytes unchanged
 }
 
 } // namespace
