@@ -8,6 +8,7 @@
 // either case). 1920 × 1080 view at street scale.
 //   kalvor_citymap_bench [--preset large|demo] [benchmark options]
 #include "City.h"
+#include "PresetArg.h"
 #include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "citymap/CityMap.h"
@@ -34,15 +35,7 @@ std::map<std::string, double> gTimes; // name → CPU time in ms
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string preset = "large";
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--preset") == 0) {
-            preset = argv[i + 1];
-            std::memmove(argv + i, argv + i + 2,
-                         sizeof(char*) * static_cast<std::size_t>(argc - i - 1));
-            argc -= 2;
-            break;
-        }
+    const std::string preset = bench::takePreset(argc, argv, "large");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

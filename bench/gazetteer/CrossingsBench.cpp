@@ -5,6 +5,7 @@
 // and the ratio (goal: filtered ≤ 0.1 × exhaustive; the search runs under the wait cursor).
 //   kalvor_crossings_bench [--preset large|demo] [benchmark options]
 #include "City.h"
+#include "PresetArg.h"
 #include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "gazetteer/Crossings.h"
@@ -24,15 +25,7 @@
 using namespace kalvor;
 
 int main(int argc, char** argv) {
-    std::string preset = "large";
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--preset") == 0) {
-            preset = argv[i + 1];
-            std::memmove(argv + i, argv + i + 2,
-                         sizeof(char*) * static_cast<std::size_t>(argc - i - 1));
-            argc -= 2;
-            break;
-        }
+    const std::string preset = bench::takePreset(argc, argv, "large");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // text boxes are measured with fonts
     benchmark::Initialize(&argc, argv);

@@ -10,6 +10,7 @@
 //   kalvor_render_bench [--preset demo|large|both] [benchmark options]
 #include "CairoReplay.h"
 #include "City.h"
+#include "PresetArg.h"
 #include "RatioReporter.h"
 #include "city/MapObjects.h"
 #include "citymap/CityMapSetup.h"
@@ -103,15 +104,7 @@ std::map<std::string, double> gTimes; // name → CPU time in ms
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string preset = "both";
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--preset") == 0) {
-            preset = argv[i + 1];
-            std::memmove(argv + i, argv + i + 2,
-                         sizeof(char*) * static_cast<std::size_t>(argc - i - 1));
-            argc -= 2;
-            break;
-        }
+    const std::string preset = bench::takePreset(argc, argv, "both");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
