@@ -50,9 +50,8 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     };
     connect(edit_, &QMenu::aboutToShow, this, &TMapEditorWindow::fillEditMenu);
     fillEditMenu();
-    map_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(map_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { map_->PopupObjectMenu(at); });
+    // A right press of the pick tool pops up the menu it built (object, vertex or pivot); the
+    // frame shows the buffer again after every mouse edit (ObjectsEdited).
 
     auto* bar = addToolBar(QStringLiteral("Инструменты"));
     bar->setObjectName(QStringLiteral("tlbInstruments"));

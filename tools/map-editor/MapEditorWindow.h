@@ -5,8 +5,8 @@
 // bar of the pointer instruments (pick, drag, lens, measure, graph vertices and edges) with the
 // graph overlay shown, the property frame docked at the right and linked to the map, and "Сохранить
 // как...", which writes a new scrambled version-14 file with the key the map was opened with
-// (MapSaving.h). "Правка" holds "Отменить" (Ctrl+Z) and the current object's menu, which a right
-// click on the map pops up too.
+// (MapSaving.h). "Правка" holds "Отменить" (Ctrl+Z) and the current object's menu; a right
+// press of the pick tool pops up the menu of what it hit (object, vertex or pivot).
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/ui/DataMapPropertyFrame.h"
 #include "platform/Result.h"

@@ -163,6 +163,15 @@ bool TMapEditor::postStore() {
     return true;
 }
 
+bool TMapEditor::StoreBuffer() {
+    const int current = lookup_.CurrentIndex();
+    if (!active_ || current < 0 || current >= static_cast<int>(map_.Objects.size())) return false;
+    index_.RemoveFromCells(index_.CellRectOf(current), current);
+    map_.Objects[static_cast<std::size_t>(current)] = buffer_;
+    index_.AddObject(current);
+    return true;
+}
+
 bool TMapEditor::PostObject() {
     if (!active_) {
         if (Messages) Messages->EditError(kNoObjectInBuffer);

@@ -85,6 +85,11 @@ public:
     // (only a second street moves to the first). Without an active buffer the error message
     // is shown and nothing changes. Returns whether something was stored.
     bool PostObject();
+    // Stores the buffer over the current object as it stands, field by field: no address
+    // recoding, no quad or centre recomputed, no post events (the drags of the pick
+    // instrument, which raise the transforms' events themselves). False without an active
+    // buffer or a stored current object.
+    bool StoreBuffer();
     // Removes object i (nothing for an index outside the list or a locked object under
     // mpLocked); the buffer becomes inactive. `recomputeExtents` recomputes the map's extents.
     bool DeleteObject(int i, bool recomputeExtents);

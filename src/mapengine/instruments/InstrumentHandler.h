@@ -29,4 +29,18 @@ public:
     virtual void DoubleClick(const TPointerEvent&) {}
 };
 
+// What object editing adds to a press of the pick instrument, around its selection
+// (TMapInstruments::SetPickEditing).
+class IPickEditing {
+public:
+    virtual ~IPickEditing() = default;
+    // First of all: true when the press hit a handle of the selected object; the press ends
+    // there (no selection).
+    virtual bool PressHandles(const TPointerEvent&) = 0;
+    // Just before the selection.
+    virtual void BeforeSelect(const TPointerEvent&) = 0;
+    // Just after it: the object found (-1: none) and the current object before the press.
+    virtual void AfterSelect(const TPointerEvent&, int found, int previous) = 0;
+};
+
 } // namespace kalvor::instruments

@@ -4,7 +4,7 @@
 // 1000–1007 the edge-scroll zones (zone code − 1000 is the scroll direction), 1008 the lens,
 // 1009–1010 editing handles, 1011–1018 autoscroll directions (1011 + direction), 1019 the
 // eyedropper, 1020 the hand of the drag instrument; 2000 is the measuring cursor a host adds.
-// 0 is the window system's default arrow.
+// 0 is the window system's default arrow; negative numbers are its sizing shapes.
 //
 // The pictures are drawn in code: 32 × 32 ARGB images with a stated hot spot (the pixel the
 // pointer position refers to). Needs Qt Gui (no window).
@@ -39,6 +39,12 @@ enum TMapCursor : int {
     crEyedropper = 1019,
     crHand = 1020,
     crMeasure = 2000,
+    // The window system's own shapes for the editing handles (negative: no picture here).
+    crSizeAll = -9,
+    crSizeNWSE = -8,
+    crSizeNS = -7,
+    crSizeNESW = -6,
+    crSizeWE = -5,
 };
 
 struct TCursorImage {

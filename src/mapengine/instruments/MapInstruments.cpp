@@ -198,8 +198,12 @@ void TMapInstruments::Move(QPoint device, TShiftState shift) {
         showCursor(zone);
         return;
     }
-    if (!autoScroll_) showCursor(instrumentCursor());
-    if (lookup_.SelectedObject && OnChooseEditingCursor) OnChooseEditingCursor(device);
+    const int editing =
+        lookup_.SelectedObject && OnChooseEditingCursor ? OnChooseEditingCursor(device) : -1;
+    if (editing != -1)
+        showCursor(editing);
+    else if (!autoScroll_)
+        showCursor(instrumentCursor());
     if (lastButton_ != mbLeft && lastButton_ != mbRight) return;
     dispatchMove(event(device, static_cast<TMouseButton>(lastButton_), shift));
 }

@@ -59,6 +59,8 @@ public:
     // Adds the handling of an instrument that has none here (or more to a built-in one);
     // not owned; null removes it.
     void SetHandler(TInstrument instrument, IInstrumentHandler* handler);
+    // Object editing around the pick instrument's selection; not owned; null removes it.
+    void SetPickEditing(IPickEditing* editing) { pickEditing_ = editing; }
 
     // --- Input ---
     void Press(QPoint device, TMouseButton button, TShiftState shift);
@@ -119,8 +121,8 @@ public:
     std::function<void()> OnViewScrolled; // the view was moved by pixels here (repaint, mini-map)
     std::function<void(QPoint device)> OnPicked; // the pick tool ran (the host's click)
     // While an object is selected, on every move out of the edge zones: the editing
-    // instruments choose their cursor.
-    std::function<void(QPoint device)> OnChooseEditingCursor;
+    // instruments choose their cursor (a cursor number), or leave the instrument's (-1).
+    std::function<int(QPoint device)> OnChooseEditingCursor;
 
     // The device rectangles of the instrument overlays (measure line, its last segment, the
     // label, region outline, lens rectangle, autoscroll anchor); empty when not shown.
@@ -172,6 +174,7 @@ private:
     map::TMapLookup& lookup_;
     IScrollTimer* timer_;
     std::array<IInstrumentHandler*, kInstrumentCount> handlers_{};
+    IPickEditing* pickEditing_ = nullptr;
     TInstrument instrument_ = iPick;
     TInstrument chosen_ = iPick;
     bool temporary_ = false;

@@ -134,14 +134,22 @@ void TMapInstruments::dragMove(const TPointerEvent& e) {
 // --- Pick ---
 
 void TMapInstruments::pickPress(const TPointerEvent& e) {
+    if (pickEditing_ && pickEditing_->PressHandles(e)) {
+        if (Repaint) Repaint();
+        return;
+    }
+    if (pickEditing_) pickEditing_->BeforeSelect(e);
+    const int previous = lookup_.CurrentIndex();
+    int found = -1;
     if (e.Button == mbLeft) {
-        lookup_.PickAt(e.World.X, e.World.Y, (e.Shift & ssShift) != 0);
-    } else if (lookup_.FindObjectAt(e.World.X, e.World.Y) >= 0) {
+        found = lookup_.PickAt(e.World.X, e.World.Y, (e.Shift & ssShift) != 0);
+    } else if (found = lookup_.FindObjectAt(e.World.X, e.World.Y); found >= 0) {
         lookup_.SelectedObject = true; // the right button keeps the multi-selection
     } else {
         lookup_.SelectRegion({}); // empties the multi-selection
         lookup_.SelectedObject = false;
     }
+    if (pickEditing_) pickEditing_->AfterSelect(e, found, previous);
     if (Repaint) Repaint();
     if (OnPicked) OnPicked(e.Device);
 }

@@ -31,6 +31,23 @@ TMenuDescription ObjectMenu(const TORXMapObjectMem& current, int selected, bool 
     return menu;
 }
 
+void AppendHostItems(TMenuDescription& menu, const std::vector<QString>& captions) {
+    if (captions.empty()) return;
+    menu.push_back({kHostItemPrefix, QStringLiteral("-"), false});
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        menu.push_back({kHostItemPrefix + std::to_string(i), captions[i], false});
+}
+
+TMenuDescription ObjectVertexMenu() {
+    return {{"InsertPixel", QStringLiteral("Добавить узловую точку"), false},
+            {"DeletePixel", QStringLiteral("Удалить узловую точку"), false},
+            {"AlignPixel", QStringLiteral("Сопоставить узловую точку"), false}};
+}
+
+TMenuDescription PivotMenu() {
+    return {{"ReinitCentre", QStringLiteral("Реинициализировать локальный центр объекта"), false}};
+}
+
 TObjectCommands::TObjectCommands(render::TMapView& view) : view_(view) {}
 
 void TObjectCommands::done(bool refresh) {

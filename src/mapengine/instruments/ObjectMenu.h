@@ -15,12 +15,21 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kalvor::instruments {
 
 // The menu for `current`, the object in the edit buffer, with `selected` objects in the
 // multi-selection.
 TMenuDescription ObjectMenu(const map::TORXMapObjectMem& current, int selected, bool systemItems);
+// Appends a host's own menu items to an object menu: a separator named kHostItemPrefix, then
+// one item per caption named kHostItemPrefix followed by its position (0, 1, …).
+inline constexpr const char* kHostItemPrefix = "_OrxMapPopUp";
+void AppendHostItems(TMenuDescription& menu, const std::vector<QString>& captions);
+// The menu of a vertex: "InsertPixel", "DeletePixel", "AlignPixel".
+TMenuDescription ObjectVertexMenu();
+// The menu of the pivot: "ReinitCentre".
+TMenuDescription PivotMenu();
 
 class TObjectCommands {
 public:

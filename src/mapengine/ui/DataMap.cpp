@@ -104,6 +104,11 @@ TDataMap::TDataMap(QWidget* parent)
     };
     objectCommands_.Repaint = [this] { update(); };
     objectCommands_.RefreshProperty = [this] { Q_EMIT ObjectsEdited(); };
+    editing_.RefreshProperty = [this] { Q_EMIT ObjectsEdited(); };
+    editing_.PopupMenu = [this](const instruments::TMenuDescription& menu, QPoint at) {
+        popupMenu(menu, at);
+    };
+    overlays_.OnPaintHandles = [this](QPainter& p) { editing_.PaintHandles(p); };
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
@@ -130,6 +135,20 @@ void TDataMap::showCursor(int id) {
     if (id == instruments::crDefault) {
         unsetCursor();
         return;
+    }
+    switch (id) {
+    case instruments::crSizeAll:
+        return setCursor(Qt::SizeAllCursor);
+    case instruments::crSizeNWSE:
+        return setCursor(Qt::SizeFDiagCursor);
+    case instruments::crSizeNESW:
+        return setCursor(Qt::SizeBDiagCursor);
+    case instruments::crSizeNS:
+        return setCursor(Qt::SizeVerCursor);
+    case instruments::crSizeWE:
+        return setCursor(Qt::SizeHorCursor);
+    default:
+        break;
     }
     auto it = cursors_.find(id);
     if (it == cursors_.end()) {
@@ -356,6 +375,8 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const instruments::TMouseButton button = buttonOf(event->button());
     Q_EMIT MapPressed();
+    // While objects are edited, the pick tool's drags belong to them, not to the map.
+    buttonDrag_.Enabled = !view_.Options().mpEdit;
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.Press(pos, button, shiftOf(event));
     graphEditing_.Press(tools_.Instrument(), pos, button, shiftOf(event));
@@ -415,7 +436,7 @@ void TDataMap::popupMenu(const instruments::TMenuDescription& menu, QPoint at) {
 }
 
 bool TDataMap::RunMenuCommand(const std::string& name) {
-    return graphEditing_.Command(name) || objectCommands_.Command(name);
+    return graphEditing_.Command(name) || editing_.Command(name);
 }
 
 instruments::TMenuDescription TDataMap::CurrentObjectMenu() {
@@ -424,11 +445,6 @@ instruments::TMenuDescription TDataMap::CurrentObjectMenu() {
     return instruments::ObjectMenu(editor.Buffer(),
                                    static_cast<int>(Lookup().MultiSelection().size()),
                                    view_.Options().SystemPopUpMenu);
-}
-
-void TDataMap::PopupObjectMenu(QPoint at) {
-    const instruments::TMenuDescription menu = CurrentObjectMenu();
-    if (!menu.empty()) popupMenu(menu, at);
 }
 
 } // namespace kalvor::mapui

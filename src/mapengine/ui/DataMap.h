@@ -14,6 +14,7 @@
 // map is reached through MapView(), Lookup() and Instruments().
 #include "mapengine/geometry/MapLookup.h"
 #include "mapengine/instruments/ButtonDrag.h"
+#include "mapengine/instruments/EditController.h"
 #include "mapengine/instruments/GraphEditing.h"
 #include "mapengine/instruments/MapInstruments.h"
 #include "mapengine/instruments/MapOverlays.h"
@@ -62,10 +63,13 @@ public:
     bool RunMenuCommand(const std::string& name);
     // The commands of the object menu and undo (ObjectMenu.h).
     instruments::TObjectCommands& ObjectCommands() { return objectCommands_; }
+    // Object editing by handles with the pick tool while the options' mpEdit is on (then a
+    // left drag moves the object, not the map); its menus pop up at the pointer and their
+    // commands go to RunMenuCommand.
+    instruments::TEditController& EditController() { return editing_; }
     // The object menu of the object in the edit buffer, as a right press on it shows; nothing
     // without an object, with editing off, or when the menu would be empty.
     instruments::TMenuDescription CurrentObjectMenu();
-    void PopupObjectMenu(QPoint at);
     // Adds a menu description's items to `menu` (a caption "-" is a separator), each action
     // named after its item; returns the item actions.
     static QList<QAction*> AddMenuItems(QMenu& menu, const instruments::TMenuDescription& items);
@@ -157,6 +161,7 @@ private:
     instruments::TOrxGraph graph_;
     instruments::TGraphEditing graphEditing_{graph_, view_.View()};
     instruments::TObjectCommands objectCommands_{view_};
+    instruments::TEditController editing_{tools_, view_, objectCommands_};
     QImage composition_; // the back buffer with the overlays, as last painted
     QPointer<TSmallPreView> smallView_;
     std::map<int, QCursor> cursors_;
