@@ -15,6 +15,15 @@
 namespace kalvor::cli {
 
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view) {
+    const EditionPaths paths = editionPaths(args);
+    const auto file = findNoCase(paths.database, "Data.kdb");
+    if (!file)
+        return "map file " + resolveNoCase(paths.database, "Data.kdb").string() + " is missing";
+    return loadMapView(args, view, *file, editionInfo().mapScrambleKey);
+}
+
+std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view,
+                        const std::filesystem::path& file, std::uint8_t key) {
     const auto width = parseNumber(optionValue(args, "--width"));
     const auto height = parseNumber(optionValue(args, "--height"));
     const auto scale = parseNumber(optionValue(args, "--scale"));
@@ -44,11 +53,7 @@ std::string loadMapView(const std::vector<std::string>& args, render::TMapView& 
     options.mpGuideLines = false;
     render::ApplyAntiAliasing(options, static_cast<int>(*aa));
 
-    const EditionPaths paths = editionPaths(args);
-    const auto file = findNoCase(paths.database, "Data.kdb");
-    if (!file)
-        return "map file " + resolveNoCase(paths.database, "Data.kdb").string() + " is missing";
-    auto report = view.LoadFile(*file, editionInfo().mapScrambleKey);
+    auto report = view.LoadFile(file, key);
     if (!report) return "cannot open the map file: " + report.error().message;
     for (const auto& p : report->Problems)
         std::cerr << "map problem: " << p << "\n";

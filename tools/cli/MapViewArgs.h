@@ -7,6 +7,8 @@
 #include "CommandRegistry.h" // makeGuiApplication
 #include "mapengine/render/MapView.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,5 +18,8 @@ namespace kalvor::cli {
 // Loads the map into `view` and shows the named view; an error text when the arguments or
 // the map are wrong (empty when all went well). Map problems are printed to stderr.
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view);
+// The same for a map file of its own, read with `key`.
+std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view,
+                        const std::filesystem::path& file, std::uint8_t key);
 
 } // namespace kalvor::cli
