@@ -124,16 +124,23 @@ void TMapOverlays::drawAnchorAndGuides(QPainter& p) const {
     const QFont font = render::PointFont(o.FontSystem, 7, false, o.UseGDIPlus);
     p.setFont(font);
     const double ascent = QFontMetricsF(font).ascent();
+    // Only what meets the painted area is drawn (a drag repaints small pieces many times a
+    // second); a label reaches at most kLabel pixels right of and below its line.
+    constexpr int kLabel = 200;
+    const QRect clip =
+        p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect(0, 0, v.Width, v.Height);
     for (int i = 0; i <= v.Width / GuideStepX; ++i) {
         const int x = i * GuideStepX;
+        if (x > clip.right() || x + kLabel < clip.left()) continue;
         p.drawLine(x, 0, x, v.Height);
-        if (GuideStepX > 20)
+        if (GuideStepX > 20 && clip.top() <= kLabel)
             p.drawText(QPointF(x + 2, 1 + ascent), GuideNumberText(v.XWind + x * 100.0 / v.Scale));
     }
     for (int j = 1; j <= v.Height / GuideStepY; ++j) {
         const int y = j * GuideStepY;
+        if (y > clip.bottom() || y + kLabel < clip.top()) continue;
         p.drawLine(0, y, v.Width, y);
-        if (GuideStepY > 20)
+        if (GuideStepY > 20 && clip.left() <= kLabel)
             p.drawText(QPointF(2, y + 2 + ascent), GuideNumberText(v.YWind + y * 100.0 / v.Scale));
     }
 }
