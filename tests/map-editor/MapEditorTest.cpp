@@ -10,8 +10,11 @@
 #include "mapengine/model/XorStream.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,53 @@ TEST(MapEditor, TheEditMenuRunsTheObjectMenuAndUndoTakesTheChangesBack) {
     w.UndoAction()->trigger(); // and its colour too
     EXPECT_EQ(objects[1].Brush.Color, colour);
     EXPECT_FALSE(w.UndoAction()->isEnabled());
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(MapEditor, TheMouseDragsAnObjectAndARightPressPopsItsMenu) {
+    TempDir dir;
+    mapedit::TMapEditorWindow w;
+    ASSERT_TRUE(w.Open(writeScrambled(dir, "City.kdb"), kKey));
+    w.show();
+    mapui::TDataMap& map = w.Map();
+    map.MapView().Options().mpNoScroll = true; // no edge zones under the pointer
+    const auto& objects = map.MapView().Map().Objects;
+    float x = 25, y = 20; // the building's middle
+    map.MapView().View().WorldToScreen(x, y);
+    const QPoint at{static_cast<int>(x), static_cast<int>(y)};
+    QSignalSpy edited(&map, &mapui::TDataMap::ObjectsEdited);
+    mouse(&map, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(&map, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(map.Lookup().SelectedObject);
+    const float x0 = objects[1].Points[0].X;
+    mouse(&map, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int dx : {2, 6, 10})
+        mouse(&map, QEvent::MouseMove, at + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(&map, QEvent::MouseButtonRelease, at + QPoint(10, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(objects[1].Points[0].X - x0, 10 * 100 / map.MapView().View().Scale(), 0.01);
+    EXPECT_EQ(edited.count(), 1); // the frame shows the moved object
+
+    std::vector<std::string> popped;
+    map.EditController().PopupMenu = [&](const instruments::TMenuDescription& m, QPoint) {
+        for (const auto& item : m)
+            popped.push_back(item.Name);
+    };
+    QMenu host;
+    host.addAction(QStringLiteral("Свойства"));
+    map.SetPopupMenu(&host);
+    mouse(&map, QEvent::MouseButtonPress, at + QPoint(10, 0), Qt::RightButton, Qt::RightButton);
+    mouse(&map, QEvent::MouseButtonRelease, at + QPoint(10, 0), Qt::RightButton, Qt::NoButton);
+    ASSERT_FALSE(popped.empty());
+    EXPECT_EQ(popped.front(), "orxMapMenuLock");
+    EXPECT_EQ(popped.back(), "_OrxMapPopUp0");
+    EXPECT_TRUE(map.RunMenuCommand("DeleteObject"));
+    EXPECT_EQ(objects.size(), 1u);
+    EXPECT_EQ(edited.count(), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "mapengine/render/QtDrawObject.h"
 #include "mapengine/ui/SmallPreView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -377,6 +378,16 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MapPressed();
     // While objects are edited, the pick tool's drags belong to them, not to the map.
     buttonDrag_.Enabled = !view_.Options().mpEdit;
+    if (button == instruments::mbRight) {
+        std::vector<instruments::TEditController::THostItem> host;
+        if (hostMenu_)
+            for (QAction* a : hostMenu_->actions())
+                host.push_back({a->isSeparator() ? QStringLiteral("-") : a->text(),
+                                [a = QPointer<QAction>(a)] {
+                                    if (a) a->trigger();
+                                }});
+        editing_.SetHostMenu(std::move(host));
+    }
     buttonDrag_.BeforePress(pos, button, event->buttons() == event->button());
     tools_.Press(pos, button, shiftOf(event));
     graphEditing_.Press(tools_.Instrument(), pos, button, shiftOf(event));
@@ -433,6 +444,10 @@ void TDataMap::popupMenu(const instruments::TMenuDescription& menu, QPoint at) {
     AddMenuItems(popup, menu);
     if (QAction* chosen = popup.exec(mapToGlobal(at)))
         RunMenuCommand(chosen->objectName().toStdString());
+}
+
+void TDataMap::SetPopupMenu(QMenu* menu) {
+    hostMenu_ = menu;
 }
 
 bool TDataMap::RunMenuCommand(const std::string& name) {

@@ -67,6 +67,9 @@ public:
     // left drag moves the object, not the map); its menus pop up at the pointer and their
     // commands go to RunMenuCommand.
     instruments::TEditController& EditController() { return editing_; }
+    // The host's own menu (not owned; null: none): its items join the menu of a right press
+    // on an object, after the built-in ones.
+    void SetPopupMenu(QMenu* menu);
     // The object menu of the object in the edit buffer, as a right press on it shows; nothing
     // without an object, with editing off, or when the menu would be empty.
     instruments::TMenuDescription CurrentObjectMenu();
@@ -162,6 +165,7 @@ private:
     instruments::TGraphEditing graphEditing_{graph_, view_.View()};
     instruments::TObjectCommands objectCommands_{view_};
     instruments::TEditController editing_{tools_, view_, objectCommands_};
+    QPointer<QMenu> hostMenu_;
     QImage composition_; // the back buffer with the overlays, as last painted
     QPointer<TSmallPreView> smallView_;
     std::map<int, QCursor> cursors_;
