@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -234,6 +235,31 @@ TEST(HandleMenus, ARightPressBuildsTheMenuOfWhatItHits) {
     EXPECT_FALSE(s.scene.view.Lookup().SelectedObject);
     EXPECT_FALSE(s.edit.Command("_OrxMapPopUp1"));
     EXPECT_FALSE(s.edit.Command("NoSuchItem"));
+}
+
+TEST(HandleMenus, ToFrontThenGroupGroupsWhatWasChosen) {
+    EditScene s;
+    for (float x : {100.0f, 200.0f, 300.0f, 400.0f})
+        s.add(test::RenderScene::rect(x, 100, x + 50, 150));
+    std::vector<std::vector<int>> regions;
+    s.edit.OnRegion = [&](const std::vector<int>& r) { regions.push_back(r); };
+    s.click({125, 125});
+    s.press({325, 125}, mbLeft, ssShift);
+    s.release({325, 125});
+    s.press({225, 125}, mbLeft, ssShift);
+    s.release({225, 125});
+    EXPECT_EQ(regions.back(), (std::vector<int>{0, 2, 1}));
+    s.press({225, 125}, mbRight);
+    EXPECT_TRUE(s.edit.Command("ToFront"));
+    s.press({225, 125}, mbRight);
+    const auto& menu = s.edit.LastMenu();
+    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](auto& i) { return i.Name == "Group"; }));
+    EXPECT_TRUE(s.edit.Command("Group"));
+    const auto& objects = s.scene.view.Map().Objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].Quad[0].X, 400); // the one not chosen
+    ASSERT_EQ(objects[1].ObjType, map::cGroup);
+    EXPECT_EQ(objects[1].children()->size(), 3u);
 }
 
 // Runs a vertex command on vertex `v` of a fresh object; returns the points left, or nothing
