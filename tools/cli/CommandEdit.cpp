@@ -7,9 +7,9 @@
 //        [--aa 0|1|2] [--3d] [--numbers]
 // The events are those of EditEvents.h. --json prints {"objects", "created", "deleted",
 // "undo"}: the IDs of the objects that are new and gone, and the operation kinds of the undo
-// journal's entries, oldest first. Any fault (an unknown event, tool or menu item, a missing
-// or unreadable IN, OUT the same file as IN, a view that cannot be shown) is reported with
-// exit code 2 and nothing is written.
+// journal's entries, oldest first. Any fault (an unknown event, tool or menu item, a missing,
+// unreadable or damaged IN, OUT the same file as IN, a view that cannot be shown) is reported
+// with exit code 2 and nothing is written.
 #include "CommandRegistry.h"
 #include "EditEvents.h"
 #include "MapSaving.h"
@@ -118,7 +118,8 @@ int runEdit(const std::vector<std::string>& args) {
     if (sameFile(in, out)) return fail("OUT is the file being edited: " + out.string());
 
     render::TMapView view;
-    if (const std::string e = loadMapView(args, view, in, key); !e.empty()) return fail(e);
+    // A damaged map is refused: writing what could be read of it would lose the rest.
+    if (const std::string e = loadMapView(args, view, in, key, true); !e.empty()) return fail(e);
     const std::set<std::uint32_t> before = idsOf(view.Map());
 
     TMapInstruments tools(view, view.Lookup(), nullptr);

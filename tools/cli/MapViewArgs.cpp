@@ -23,7 +23,7 @@ std::string loadMapView(const std::vector<std::string>& args, render::TMapView& 
 }
 
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view,
-                        const std::filesystem::path& file, std::uint8_t key) {
+                        const std::filesystem::path& file, std::uint8_t key, bool wholeOnly) {
     const auto width = parseNumber(optionValue(args, "--width"));
     const auto height = parseNumber(optionValue(args, "--height"));
     const auto scale = parseNumber(optionValue(args, "--scale"));
@@ -55,6 +55,8 @@ std::string loadMapView(const std::vector<std::string>& args, render::TMapView& 
 
     auto report = view.LoadFile(file, key);
     if (!report) return "cannot open the map file: " + report.error().message;
+    if (wholeOnly && !report->Clean())
+        return "the map file " + file.string() + " is damaged: " + report->Problems.front();
     for (const auto& p : report->Problems)
         std::cerr << "map problem: " << p << "\n";
 

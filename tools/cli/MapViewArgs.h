@@ -18,8 +18,10 @@ namespace kalvor::cli {
 // Loads the map into `view` and shows the named view; an error text when the arguments or
 // the map are wrong (empty when all went well). Map problems are printed to stderr.
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view);
-// The same for a map file of its own, read with `key`.
+// The same for a map file of its own, read with `key`; `wholeOnly` refuses a file with
+// problems (a part that could not be read) instead of showing what could be read.
 std::string loadMapView(const std::vector<std::string>& args, render::TMapView& view,
-                        const std::filesystem::path& file, std::uint8_t key);
+                        const std::filesystem::path& file, std::uint8_t key,
+                        bool wholeOnly = false);
 
 } // namespace kalvor::cli

@@ -16,14 +16,9 @@ bool TEditController::Command(const std::string& name) {
     if (!view_.Options().mpEdit) return false;
     if (hostCommand(name)) return true;
     if (vertexCommand(name)) return true;
-    const QRect before = view_.Editor().Active() ? currentRect() : QRect();
+    // The object commands redraw the whole picture themselves.
     if (!commands_.Command(name)) return false;
     if (name == "ToFront" || name == "ToBack") endPress();
-    if (name != "orxMapMenuLock" && !before.isEmpty()) {
-        // The commands mark the picture for a full redraw already; the former area is shown
-        // again so that handles left there go.
-        if (instruments_.RepaintRect) instruments_.RepaintRect(before);
-    }
     return true;
 }
 

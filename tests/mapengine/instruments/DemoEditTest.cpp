@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -146,7 +147,14 @@ TEST_F(DemoEdit, BadInputIsRefusedAndWritesNothing) {
         {"press 400,300; menu DeleteObject", nullptr}, // a left press builds no menu
         {"press 400,300", "=OUT"},
         {"press 400,300", "missing.kdb"},
+        {"press 400,300", "Damaged.kdb"}, // cut off after the first objects
     };
+    {
+        std::ifstream whole(in, std::ios::binary);
+        std::string bytes(100000, '\0');
+        whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir.path() / "Damaged.kdb", std::ios::binary) << bytes;
+    }
     for (const Row& row : rows) {
         in = dir.path() / "In.kdb";
         out = dir.path() / "Out.kdb";
