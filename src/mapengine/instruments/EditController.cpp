@@ -349,6 +349,29 @@ void TEditController::Release(const TPointerEvent& e) {
     edited_ = false;
 }
 
+bool TEditController::onHandle(QPointF at) const {
+    const TORXMapObjectMem& o = view_.Editor().Buffer();
+    const map::TViewGeometry& v = view_.View();
+    const int s = view_.Options().SizeRect;
+    auto any = [&](const auto& handles) {
+        return std::any_of(handles.begin(), handles.end(),
+                           [&](QPointF h) { return HitsHandle(at, h, s); });
+    };
+    if (mode_ == hmRotate) return HitsHandle(at, PivotHandle(o, v), s) || any(CornerHandles(o, v));
+    if (mode_ == hmVertex) return GrabsVertices(o.ObjType) && any(VertexHandles(o, v));
+    return any(ScaleHandles(o, v));
+}
+
+bool TEditController::WantsPress(QPoint device) const {
+    if (!editing() || !view_.Lookup().SelectedObject || instruments_.Instrument() != iPick)
+        return false;
+    if (onHandle(QPointF(device))) return true;
+    float x = static_cast<float>(device.x()), y = static_cast<float>(device.y());
+    view_.View().ScreenToWorld(x, y);
+    const int current = view_.Editor().CurrentIndex();
+    return view_.Lookup().HitTestObject(x, y, current, view_.Map().Objects) >= 0;
+}
+
 // --- Cursor and handles ---
 
 int TEditController::ChooseCursor(QPoint device) const {

@@ -74,6 +74,10 @@ public:
     // other name or when editing is off.
     bool Command(const std::string& name);
 
+    // Whether a press at `device` with the pick tool would edit the selected object (it hits
+    // one of its handles or the object itself), so that it must not move the map instead.
+    bool WantsPress(QPoint device) const;
+
     // --- Drawing ---
     // The handles of the selected object (the overlays' handle slot).
     void PaintHandles(QPainter& painter) const;
@@ -100,6 +104,7 @@ public:
 
 private:
     bool editing() const;
+    bool onHandle(QPointF at) const;
     bool lockedOut() const;
     map::TMapPoint gridWorld(QPoint device) const;
     QRect objectRect(const map::TORXMapObjectMem& o) const;

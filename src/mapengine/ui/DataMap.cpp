@@ -376,8 +376,8 @@ void TDataMap::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const instruments::TMouseButton button = buttonOf(event->button());
     Q_EMIT MapPressed();
-    // While objects are edited, the pick tool's drags belong to them, not to the map.
-    buttonDrag_.Enabled = !view_.Options().mpEdit;
+    // A press on the selected object or its handles edits it instead of moving the map.
+    buttonDrag_.Enabled = !editing_.WantsPress(pos);
     if (button == instruments::mbRight) {
         std::vector<instruments::TEditController::THostItem> host;
         if (hostMenu_)

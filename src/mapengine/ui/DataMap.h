@@ -63,9 +63,9 @@ public:
     bool RunMenuCommand(const std::string& name);
     // The commands of the object menu and undo (ObjectMenu.h).
     instruments::TObjectCommands& ObjectCommands() { return objectCommands_; }
-    // Object editing by handles with the pick tool while the options' mpEdit is on (then a
-    // left drag moves the object, not the map); its menus pop up at the pointer and their
-    // commands go to RunMenuCommand.
+    // Object editing by handles with the pick tool while the options' mpEdit is on (a press on
+    // the selected object or its handles edits it, elsewhere a drag still moves the map); its
+    // menus pop up at the pointer and their commands go to RunMenuCommand.
     instruments::TEditController& EditController() { return editing_; }
     // The host's own menu (not owned; null: none): its items join the menu of a right press
     // on an object, after the built-in ones.
