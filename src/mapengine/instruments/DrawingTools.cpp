@@ -103,7 +103,6 @@ void TDrawingTools::start(const TPointerEvent& e, std::uint8_t type, int points)
     if (!editor_.PostObject()) return;
     drawing_ = true;
     tool_ = instruments_.Instrument();
-    start_ = e.World;
     drawn_ = editor_.CurrentIndex();
     drawnId_ = editor_.Buffer().ID;
     lookup_.SelectedObject = true;

@@ -103,10 +103,9 @@ private:
     const map::tOrxMapOptions& options_;
 
     bool drawing_ = false;
-    TInstrument tool_ = iNone; // the instrument that started the drawing
-    int drawn_ = -1;           // index of the object being drawn
-    std::uint32_t drawnId_ = 0;
-    map::TMapPoint start_; // world point of the first press
+    TInstrument tool_ = iNone;  // the instrument that started the drawing
+    int drawn_ = -1;            // index of the object being drawn
+    std::uint32_t drawnId_ = 0; // its ID (an undo may take it away while drawing)
 };
 
 } // namespace kalvor::instruments

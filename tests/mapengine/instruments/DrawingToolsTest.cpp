@@ -165,6 +165,19 @@ TEST(DrawingTools, ChoosingAnotherInstrumentFinishesTheDrawingButATemporaryToolD
     EXPECT_EQ(s.objects().size(), 4u);
 }
 
+TEST(DrawingTools, AnUndoWhileDrawingEndsTheDrawingAndDrawsNothingMore) {
+    DrawingScene s;
+    s.tools.SetInstrument(iPolygon);
+    s.clicks({A, B});
+    ASSERT_TRUE(s.editor().Undo()); // takes the object being drawn away
+    s.moveTo(C);
+    s.pressAt(C);
+    EXPECT_EQ(s.objects().size(), 4u); // the press starts a new drawing
+    EXPECT_EQ(s.last().Points, (std::vector<TMapPoint>{C, C}));
+    s.pressAt(C, mbRight);
+    EXPECT_EQ(s.created.size(), 1u);
+}
+
 TEST(DrawingTools, NothingIsDrawnWithEditingOff) {
     DrawingScene s;
     s.scene.options().mpEdit = false;
