@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "map/MapFixture.h"
 
+#include "mapengine/instruments/PictureKind.h"
 #include "mapengine/model/XorStream.h"
 
 #include <QAction>
@@ -169,6 +170,34 @@ TEST(MapEditor, TheMouseDragsAnObjectAndARightPressPopsItsMenu) {
     EXPECT_TRUE(map.RunMenuCommand("DeleteObject"));
     EXPECT_EQ(objects.size(), 1u);
     EXPECT_EQ(edited.count(), 2);
+}
+
+TEST(MapEditor, TheToolBarDrawsObjectsAndRefusedPicturesAreReported) {
+    TempDir dir;
+    mapedit::TMapEditorWindow w;
+    QStringList errors;
+    w.ShowError = [&](const QString& m) { errors << m; };
+    ASSERT_TRUE(w.Open(writeScrambled(dir, "City.kdb"), kKey));
+    const auto& objects = w.Map().MapView().Map().Objects;
+    const std::size_t before = objects.size();
+    instruments::TMapInstruments& tools = w.Map().Instruments();
+
+    ASSERT_NE(w.InstrumentAction(instruments::iRectangle), nullptr);
+    w.InstrumentAction(instruments::iRectangle)->trigger();
+    EXPECT_EQ(tools.Instrument(), instruments::iRectangle);
+    tools.Press({100, 100}, instruments::mbLeft, 0);
+    tools.Move({140, 130}, 0);
+    tools.Release({140, 130}, instruments::mbLeft, 0);
+    tools.Press({140, 130}, instruments::mbLeft, 0);
+    ASSERT_EQ(objects.size(), before + 1);
+    EXPECT_EQ(objects.back().Points.size(), 4u);
+
+    const auto text = dir.write("note.jpg", "not a picture");
+    w.AskPictureFile = [&] { return QString::fromStdString(text.string()); };
+    w.InstrumentAction(instruments::iBitmap)->trigger();
+    tools.Press({200, 100}, instruments::mbLeft, 0);
+    EXPECT_EQ(objects.size(), before + 1);
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8(instruments::kNotAPicture)});
 }
 
 } // namespace

@@ -17,6 +17,22 @@ namespace kalvor::mapedit {
 
 using namespace instruments;
 
+namespace {
+
+// Refused edits (a picture file that is none, an empty post) go to the window's messages.
+class TEditMessages final : public map::IEditMessages {
+public:
+    explicit TEditMessages(std::function<void(const QString&)>& show) : show_(show) {}
+    void EditError(const std::string& text) override {
+        if (show_) show_(QString::fromStdString(text));
+    }
+
+private:
+    std::function<void(const QString&)>& show_;
+};
+
+} // namespace
+
 TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     : QMainWindow(parent), map_(new mapui::TDataMap(this)) {
     setWindowTitle(QStringLiteral("Редактор карты"));
@@ -63,6 +79,13 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         {iMeasure, QStringLiteral("Измерение расстояний")},
         {iGraphVertex, QStringLiteral("Узлы графа")},
         {iGraphEdge, QStringLiteral("Ребра графа")},
+        {iPolygon, QStringLiteral("Многоугольник")},
+        {iLine, QStringLiteral("Линия")},
+        {iRectangle, QStringLiteral("Прямоугольник")},
+        {iEllipse, QStringLiteral("Эллипс")},
+        {iBezier, QStringLiteral("Кривая")},
+        {iBezierFill, QStringLiteral("Закрашенная кривая")},
+        {iBitmap, QStringLiteral("Растр")},
     };
     for (const auto& [instrument, caption] : tools) {
         QAction* a = bar->addAction(caption);
@@ -76,6 +99,20 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     tools_.front().second->setChecked(true);
     map_->Instruments().SetInstrument(iPick);
 
+    map::TMapEditor& editor = map_->MapView().Editor();
+    messages_ = std::make_unique<TEditMessages>(ShowError);
+    editor.Messages = messages_.get();
+    drawing_ = std::make_unique<TDrawingTools>(map_->Instruments(), editor, map_->Lookup(),
+                                               map_->MapView().Options());
+    drawing_->ChoosePictureFile = [this] {
+        return std::filesystem::path(AskPictureFile().toStdString());
+    };
+    drawing_->OnAfterCreateObject = [this](map::TORXMapObjectMem&) { frame_->Refresh(); };
+    AskPictureFile = [this] {
+        return QFileDialog::getOpenFileName(this, QString::fromUtf8(kPictureDialogTitle), QString(),
+                                            QString::fromUtf8(kPictureDialogFilter));
+    };
+
     AskSaveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), QString(),
                                             QStringLiteral("Карта (*.kdb);;Все файлы (*)"));
@@ -84,6 +121,10 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         QMessageBox::warning(this, windowTitle(), message);
     };
     resize(1000, 700);
+}
+
+TMapEditorWindow::~TMapEditorWindow() {
+    map_->MapView().Editor().Messages = nullptr; // the messages go before the map
 }
 
 // "Отменить", then the items of the current object's menu, run through the map's commands.

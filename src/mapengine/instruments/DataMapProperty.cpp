@@ -2,6 +2,7 @@
 #include "mapengine/instruments/DataMapProperty.h"
 
 #include "mapengine/edit/ShapeEdit.h"
+#include "mapengine/instruments/PictureKind.h"
 
 #include "mapengine/geometry/ViewGeometry.h"
 #include "mapengine/model/MapObject.h"
@@ -261,17 +262,12 @@ Status TDataMapProperty::LoadPicture(const std::vector<std::uint8_t>& bytes) {
     map::TMapEditor& editor = view_.Editor();
     map::TORXMapPicture* picture = hasObject_ ? editor.Buffer().picture() : nullptr;
     if (!picture) return Error{1, "Текущий объект не является растром"};
-    std::uint8_t kind = 0;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        kind = 0;
-    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        kind = 1;
-    else
-        return Error{1, "Файл не является рисунком BMP или JPEG"};
+    const std::optional<std::uint8_t> kind = PictureKindOf(bytes);
+    if (!kind) return Error{1, kNotAPicture};
     editor.RecordUndo(editor.CurrentIndex(), map::uoChanged);
     const QRect before = screenRect(editor.Buffer());
     picture->Data = bytes;
-    picture->Kind = kind;
+    picture->Kind = *kind;
     store(before);
     Refresh();
     return Ok{};

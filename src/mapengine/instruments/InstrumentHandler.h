@@ -27,6 +27,9 @@ public:
     virtual void Release(const TPointerEvent&) {}
     // A double click while the cancel action is orxDblClick: finish what is being drawn.
     virtual void DoubleClick(const TPointerEvent&) {}
+    // The user chose another instrument (SetInstrument; a temporary tool such as the drag
+    // held by a button does not count): finish what is in progress.
+    virtual void Leave() {}
 };
 
 // What object editing adds to a press of the pick instrument, around its selection

@@ -115,6 +115,7 @@ void TMapInstruments::applyInstrument(TInstrument instrument) {
     dragging_ = false;
     instrument_ = instrument;
     showCursor(instrumentCursor());
+    view_.Renderer().VertexMarkers = instrument == iLine || instrument == iPolygon;
     if (view_.Options().ShowPointsObject) {
         view_.Renderer().MarkDirty();
         view_.Renderer().FullRedraw();
@@ -124,6 +125,8 @@ void TMapInstruments::applyInstrument(TInstrument instrument) {
 }
 
 void TMapInstruments::SetInstrument(TInstrument instrument) {
+    const TInstrument left = ChosenInstrument();
+    if (instrument != left && left < kInstrumentCount && handlers_[left]) handlers_[left]->Leave();
     temporary_ = false;
     applyInstrument(instrument);
 }

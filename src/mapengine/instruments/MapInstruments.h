@@ -47,7 +47,8 @@ public:
     // --- The instrument ---
     TInstrument Instrument() const { return instrument_; }
     // Leaving iMeasure empties the measure line, leaving a region instrument its outline,
-    // leaving the lens drops its rectangle; the cursor follows; fires OnChangeInstrument.
+    // leaving the lens drops its rectangle, leaving another one tells its handler (Leave);
+    // the cursor follows; fires OnChangeInstrument.
     void SetInstrument(TInstrument instrument);
     // A tool held only while a key or button is (the host's temporary tools): the chosen
     // instrument comes back with EndTemporary. Both fire OnChangeInstrument.
@@ -56,6 +57,8 @@ public:
     bool Temporary() const { return temporary_; }
     // The instrument the user chose (the temporary one's predecessor while one is held).
     TInstrument ChosenInstrument() const { return temporary_ ? chosen_ : instrument_; }
+    // The map control the instruments work on (handlers redraw through it).
+    render::TMapView& MapView() const { return view_; }
     // Adds the handling of an instrument that has none here (or more to a built-in one);
     // not owned; null removes it.
     void SetHandler(TInstrument instrument, IInstrumentHandler* handler);

@@ -99,6 +99,12 @@ public:
     virtual QSize TextExtent(std::string_view text) = 0;
     // Size of the canvas in pixels.
     virtual QSize CanvasSize() const = 0;
+    // A vertex marker: the square (borders included) framed 1 pixel wide in `frame` and
+    // filled inside in `fill`, each pixel combined with the canvas by XOR, so that it shows
+    // on any colour. Ignores pen, brush and opacity; a back end that draws nowhere ignores it.
+    virtual void XorMarker(const QRect& square, TColor fill, TColor frame) {
+        (void)square, (void)fill, (void)frame;
+    }
 
 protected:
     // Called when the mode or the smoothing changes (back ends refresh their hints).

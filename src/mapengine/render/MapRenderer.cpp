@@ -161,6 +161,7 @@ void TMapRenderer::prepare() {
     painter_.View = ViewParams();
     painter_.Icons = icons_;
     painter_.BlinkCopy = false;
+    painter_.VertexMarkers = VertexMarkers;
 }
 
 double TMapRenderer::depthKey(const map::TORXMapObjectMem& o) const {

@@ -44,6 +44,9 @@ public:
     TMapRenderer& operator=(const TMapRenderer&) = delete;
 
     TDrawEvents Events;
+    // Vertex markers over every line and polygon while the options' ShowPointsObject is on
+    // (the instruments set it while a line or polygon is being drawn).
+    bool VertexMarkers = false;
     // When set, objects it refuses are neither listed nor drawn (besides the class filter).
     std::function<bool(const map::TORXMapObjectMem&)> ObjectFilter;
     void SetIndex(map::TOrxMapIndex* index) { index_ = index; }

@@ -156,6 +156,24 @@ void TObjectPainter::Paint(const map::TORXMapObjectMem& o, int pass) {
     default:
         break;
     }
+    paintVertexMarkers(o, pass);
+}
+
+// A red square of half-size SizeRect with a white frame on every vertex inside the control,
+// while lines and polygons are being drawn. Drawn once per object (in its last pass): XOR
+// twice would take it away again.
+void TObjectPainter::paintVertexMarkers(const map::TORXMapObjectMem& o, int pass) {
+    if (!VertexMarkers || !options_.ShowPointsObject || BlinkCopy) return;
+    if (o.ObjType != map::cPolygon && o.ObjType != map::cLine) return;
+    if (pass != (HasBorder(o) ? 1 : 0)) return;
+    const int s = std::max(0, options_.SizeRect);
+    const QRect control(0, 0, View.Width, View.Height);
+    for (const map::TMapPoint& p : o.Points) {
+        const QPoint d = ToDevice(View, p.X, p.Y);
+        if (!control.contains(d)) continue;
+        dc_.XorMarker(QRect(QPoint(d.x() - s, d.y() - s), QPoint(d.x() + s, d.y() + s)), clRed,
+                      clWhite);
+    }
 }
 
 void TObjectPainter::paintGroup(const map::TORXMapObjectMem& o) {

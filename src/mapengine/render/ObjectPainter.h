@@ -49,6 +49,8 @@ public:
     TViewParams View;
     TWorldRect Clip;        // draw-time clip rectangle (world)
     bool BlinkCopy = false; // a highlight copy in the inverted phase is being drawn
+    // Vertex markers on lines and polygons (with the options' ShowPointsObject).
+    bool VertexMarkers = false;
     IIconProvider* Icons = nullptr;
     TDepthLine Depth;
 
@@ -81,6 +83,7 @@ private:
     void paintHouseNumber(const map::TORXMapObjectMem& o, float height, std::uint8_t alpha);
     void drawBordered(const map::TORXMapObjectMem& o, int pass, void (TObjectPainter::*draw)());
     void drawPolygonPoints();
+    void paintVertexMarkers(const map::TORXMapObjectMem& o, int pass);
     void drawClosedBezierPoints();
 
     void setupPen(const map::TORXMapObjectMem& o, int extra);

@@ -421,6 +421,25 @@ void TQtDrawObject::SetClipRect(const QRect& rect) {
         painter_.setClipRect(rect);
 }
 
+void TQtDrawObject::XorMarker(const QRect& square, TColor fill, TColor frame) {
+    if (!painter_.isActive() || square.isEmpty()) return;
+    // Each pixel once: the frame as four strips, the inside apart (XOR twice would undo it).
+    const QRect r = square;
+    const QColor edge = color(frame, false);
+    const QPainter::CompositionMode keep = painter_.compositionMode();
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+    if (r.height() > 1) painter_.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+    if (r.height() > 2) {
+        painter_.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
+        if (r.width() > 1)
+            painter_.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
+    }
+    if (r.width() > 2 && r.height() > 2)
+        painter_.fillRect(r.adjusted(1, 1, -1, -1), color(fill, false));
+    painter_.setCompositionMode(keep);
+}
+
 QSize TQtDrawObject::CanvasSize() const {
     return target_ != nullptr ? target_->size() : QSize();
 }

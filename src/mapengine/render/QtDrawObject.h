@@ -48,6 +48,7 @@ public:
     void FillRect(const QRect& rect) override;
     void SetClipRect(const QRect& rect) override;
     QSize TextExtent(std::string_view text) override;
+    void XorMarker(const QRect& square, TColor fill, TColor frame) override;
     QSize CanvasSize() const override;
 
 protected:

@@ -69,6 +69,13 @@ void TRecordingDrawObject::FillRect(const QRect& rect) {
     record(TDrawOp::FillRect, corners);
 }
 
+void TRecordingDrawObject::XorMarker(const QRect& square, TColor fill, TColor frame) {
+    const QPoint corners[2] = {square.topLeft(), square.bottomRight() + QPoint(1, 1)};
+    TDrawCall& c = record(TDrawOp::XorMarker, corners);
+    c.Pen.Color = frame;
+    c.Brush.Color = fill;
+}
+
 QSize TRecordingDrawObject::TextExtent(std::string_view text) {
     return {static_cast<int>(std::lround(text.size() * TextHeight * 0.6)), TextHeight};
 }

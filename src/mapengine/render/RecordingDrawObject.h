@@ -22,6 +22,7 @@ enum class TDrawOp {
     StretchBitmap,
     Parallelogram,
     FillRect,
+    XorMarker, // Points: the square's corners; Pen.Color the frame, Brush.Color the fill
 };
 
 struct TDrawCall {
@@ -63,6 +64,7 @@ public:
     void SetClipRect(const QRect& rect) override { Clip = rect; }
     QSize TextExtent(std::string_view text) override;
     QSize CanvasSize() const override { return Size; }
+    void XorMarker(const QRect& square, TColor fill, TColor frame) override;
 
     // Calls of one kind, in order.
     std::vector<TDrawCall> Of(TDrawOp op) const;

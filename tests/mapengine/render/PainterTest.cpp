@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The per-object painter through the recording adapter: texts, house numbers, raised blocks,
-// curves, line styles, notes and pictures.
+// curves, line styles, notes, pictures and vertex markers.
 #include "RenderScene.h"
 
 #include "mapengine/render/ObjectPainter.h"
@@ -404,6 +404,35 @@ TEST(Pictures, JpegIsDecodedAtTheScaleItIsShownAt) {
     const auto pics = s.calls(TDrawOp::Parallelogram);
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].ImageSize, QSize(32, 24));
+}
+
+TEST(VertexMarkers, EachVertexInsideTheControlGetsOneMarkerOnLinesAndPolygonsOnly) {
+    RenderScene s;
+    s.options().ShowPointsObject = true;
+    s.options().SizeRect = 2;
+    s.renderer().VertexMarkers = true;
+    map::TORXMapObjectMem bordered = RenderScene::rect(10, 10, 50, 40);
+    RenderScene::border(bordered); // drawn in two passes, marked in one (XOR twice is nothing)
+    s.add(std::move(bordered));
+    s.add(RenderScene::line({{60, 60}, {90, 60}, {300, 60}}, 1)); // the last vertex lies outside
+    map::TORXMapObjectMem curve;
+    curve.SetPoints(map::cBezier, {{0, 100}, {10, 110}, {20, 110}, {30, 100}});
+    s.add(std::move(curve));
+    s.draw();
+    std::vector<QPoint> centres;
+    for (const render::TDrawCall& c : s.calls(TDrawOp::XorMarker)) {
+        EXPECT_EQ(c.Points[1] - c.Points[0], QPoint(5, 5)); // half-size 2 around the vertex
+        EXPECT_EQ(c.Brush.Color, render::clRed);
+        EXPECT_EQ(c.Pen.Color, render::clWhite);
+        centres.push_back(c.Points[0] + QPoint(2, 2));
+    }
+    // The line in the first pass, the bordered polygon in the second.
+    EXPECT_EQ(centres,
+              (std::vector<QPoint>{{60, 60}, {90, 60}, {10, 10}, {50, 10}, {50, 40}, {10, 40}}));
+
+    s.renderer().VertexMarkers = false; // no line or polygon being drawn
+    s.draw();
+    EXPECT_TRUE(s.calls(TDrawOp::XorMarker).empty());
 }
 
 } // namespace
