@@ -28,6 +28,7 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     dock->setWidget(frame_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     frame_->Link(map_);
+    noteTools_ = std::make_unique<marksui::TMapNoteTools>(*map_);
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     saveAs_ = file->addAction(QStringLiteral("Сохранить как..."));
     saveAs_->setEnabled(false);
@@ -64,6 +65,8 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         {iMeasure, QStringLiteral("Измерение расстояний")},
         {iGraphVertex, QStringLiteral("Узлы графа")},
         {iGraphEdge, QStringLiteral("Ребра графа")},
+        {iZametka, QStringLiteral("Заметка")},
+        {iText, QStringLiteral("Текстовая метка")},
     };
     for (const auto& [instrument, caption] : tools) {
         QAction* a = bar->addAction(caption);

@@ -9,6 +9,7 @@
 // click on the map pops up too.
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/ui/DataMapPropertyFrame.h"
+#include "marks/ui/MapNoteTools.h"
 #include "platform/Result.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -32,6 +34,8 @@ public:
     Status Open(const std::filesystem::path& file, std::uint8_t key);
     mapui::TDataMap& Map() { return *map_; }
     mapui::TDataMapPropertyFrame& Frame() { return *frame_; }
+    // The note and text-label tools on the tool bar, with their dialogs.
+    marksui::TMapNoteTools& NoteTools() { return *noteTools_; }
     const std::filesystem::path& OpenedFile() const { return opened_; }
     QAction* SaveAsAction() const { return saveAs_; }
     QAction* UndoAction() const { return undo_; }
@@ -48,6 +52,7 @@ public:
 private:
     mapui::TDataMap* map_;
     mapui::TDataMapPropertyFrame* frame_;
+    std::unique_ptr<marksui::TMapNoteTools> noteTools_; // goes before the map does
     void fillEditMenu();
 
     QAction* saveAs_;
