@@ -47,6 +47,7 @@ void TTextTool::Press(const instruments::TPointerEvent& e) {
         editExisting(hit);
     else
         createAt(e.World);
+    if (Hooks.RefreshProperty) Hooks.RefreshProperty();
     Redraw(view_, Hooks);
 }
 
