@@ -81,7 +81,7 @@ void TNoteTool::createAt(map::TMapPoint world) {
         note.Icon = icons.IconName(library, 0);
     }
     editor.SetNote(note);
-    editor.PostObject();
+    if (!editor.PostObject()) return;
     const int index = editor.CurrentIndex();
     TNoteFields fields = FieldsOfBuffer();
     if (show(fields) != nrSave) {
