@@ -12,11 +12,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kalvor::test {
@@ -198,6 +202,52 @@ TEST(MapEditor, TheToolBarDrawsObjectsAndRefusedPicturesAreReported) {
     tools.Press({200, 100}, instruments::mbLeft, 0);
     EXPECT_EQ(objects.size(), before + 1);
     EXPECT_EQ(errors, QStringList{QString::fromUtf8(instruments::kNotAPicture)});
+}
+
+// Runs `inDialog` on the modal dialog that the next click opens.
+void onNextDialog(std::function<void(QWidget&)> inDialog) {
+    QTimer::singleShot(0, [inDialog] {
+        if (QWidget* d = QApplication::activeModalWidget()) inDialog(*d);
+    });
+}
+
+TEST(MapEditor, ANoteAndALabelPlacedFromTheToolBarAreSaved) {
+    TempDir dir;
+    const auto source = writeScrambled(dir, "City.kdb");
+    mapedit::TMapEditorWindow w;
+    ASSERT_TRUE(w.Open(source, kKey));
+    w.Map().resize(400, 300);
+    const auto& objects = w.Map().MapView().Map().Objects;
+
+    ASSERT_NE(w.InstrumentAction(instruments::iZametka), nullptr);
+    w.InstrumentAction(instruments::iZametka)->trigger();
+    onNextDialog([](QWidget& d) {
+        d.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("n"));
+        d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    QTest::mouseClick(&w.Map(), Qt::LeftButton, {}, QPoint(150, 150));
+    w.InstrumentAction(instruments::iText)->trigger();
+    onNextDialog([](QWidget& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("label"));
+        d.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    QTest::mouseClick(&w.Map(), Qt::LeftButton, {}, QPoint(250, 150));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[2].zametka()->Text, "n");
+    EXPECT_EQ(objects[3].text()->Text, "label");
+
+    const auto copy = dir / "Notes.kdb";
+    ASSERT_TRUE(w.SaveAs(copy));
+    mapedit::TMapEditorWindow again;
+    ASSERT_TRUE(again.Open(copy, kKey));
+    const auto& read = again.Map().MapView().Map().Objects;
+    ASSERT_EQ(read.size(), 4u);
+    for (std::size_t i : {2u, 3u}) {
+        EXPECT_EQ(read[i].ID, objects[i].ID);
+        EXPECT_EQ(read[i].ObjType, objects[i].ObjType);
+    }
+    EXPECT_EQ(*read[2].zametka(), *objects[2].zametka());
+    EXPECT_EQ(*read[3].text(), *objects[3].text());
 }
 
 } // namespace

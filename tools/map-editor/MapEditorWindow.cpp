@@ -44,6 +44,7 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
     dock->setWidget(frame_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     frame_->Link(map_);
+    noteTools_ = std::make_unique<marksui::TMapNoteTools>(*map_);
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     saveAs_ = file->addAction(QStringLiteral("Сохранить как..."));
     saveAs_->setEnabled(false);
@@ -86,6 +87,8 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         {iBezier, QStringLiteral("Кривая")},
         {iBezierFill, QStringLiteral("Закрашенная кривая")},
         {iBitmap, QStringLiteral("Растр")},
+        {iZametka, QStringLiteral("Заметка")},
+        {iText, QStringLiteral("Текстовая метка")},
     };
     for (const auto& [instrument, caption] : tools) {
         QAction* a = bar->addAction(caption);

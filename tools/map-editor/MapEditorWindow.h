@@ -11,6 +11,7 @@
 #include "mapengine/instruments/DrawingTools.h"
 #include "mapengine/ui/DataMap.h"
 #include "mapengine/ui/DataMapPropertyFrame.h"
+#include "marks/ui/MapNoteTools.h"
 #include "platform/Result.h"
 
 #include <QMainWindow>
@@ -37,6 +38,8 @@ public:
     mapui::TDataMap& Map() { return *map_; }
     mapui::TDataMapPropertyFrame& Frame() { return *frame_; }
     instruments::TDrawingTools& Drawing() { return *drawing_; }
+    // The note and text-label tools on the tool bar, with their dialogs.
+    marksui::TMapNoteTools& NoteTools() { return *noteTools_; }
     const std::filesystem::path& OpenedFile() const { return opened_; }
     QAction* SaveAsAction() const { return saveAs_; }
     QAction* UndoAction() const { return undo_; }
@@ -55,6 +58,7 @@ public:
 private:
     mapui::TDataMap* map_;
     mapui::TDataMapPropertyFrame* frame_;
+    std::unique_ptr<marksui::TMapNoteTools> noteTools_; // goes before the map does
     void fillEditMenu();
 
     std::unique_ptr<map::IEditMessages> messages_;
