@@ -104,6 +104,11 @@ TDataMap::TDataMap(QWidget* parent)
     };
     objectCommands_.Repaint = [this] { update(); };
     objectCommands_.RefreshProperty = [this] { Q_EMIT ObjectsEdited(); };
+    // A loaded (or cleared) map brings its own Mashtab.
+    view_.Subscribe([this](const map::TListChange& change) {
+        if (change.Kind == map::TListChange::Replaced)
+            PrinterSettings.CustomMashtab = view_.View().Mashtab;
+    });
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
@@ -115,6 +120,11 @@ TDataMap::TDataMap(QWidget* parent)
 TDataMap::~TDataMap() {
     tools_.Cancel();
     SetSmallView(nullptr);
+}
+
+void TDataMap::SetMashtab(std::int32_t metres) {
+    view_.View().Mashtab = metres;
+    PrinterSettings.CustomMashtab = metres;
 }
 
 void TDataMap::BlinkTimerTick() {
