@@ -4,8 +4,10 @@
 #include "online/ChmAddress.h"
 #include "platform/Cp1251.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace kalvor::online {
 namespace {
@@ -36,6 +38,69 @@ std::string pageKey(std::string_view page) {
     return cp1251::toLower(resolvePage("", page));
 }
 
+// Finds the parent of each new node: the first node so far, top to bottom, whose caption
+// equals the line's first field. Nodes never move once added, so the first node of a caption
+// changes only when a node of that caption is added above it. Which of two nodes lies higher
+// is decided at the children of their nearest common ancestor, found through jump pointers
+// (each node points to its parent or to an ancestor further up, so that any ancestor is
+// reached in O(log depth) steps). A file of n lines costs O(n log n), however deep its tree
+// and however many captions repeat.
+class ParentFinder {
+public:
+    explicit ParentFinder(const std::vector<HelpNode>& nodes) : nodes_(nodes) {}
+
+    int parentFor(const std::string& caption) const {
+        const auto it = first_.find(caption);
+        return it == first_.end() ? -1 : it->second;
+    }
+
+    // Node `i` was appended (its parent and depth set).
+    void added(int i) {
+        const int p = parent(i);
+        const int jp = jump(p);
+        jump_.push_back(p >= 0 && depth(p) - depth(jp) == depth(jp) - depth(jump(jp)) ? jump(jp)
+                                                                                      : p);
+        auto [it, fresh] = first_.try_emplace(nodes_[static_cast<std::size_t>(i)].caption, i);
+        if (!fresh && above(i, it->second)) it->second = i;
+    }
+
+private:
+    // -1 stands for the root above the top level, at depth -1.
+    int parent(int i) const { return i < 0 ? -1 : nodes_[static_cast<std::size_t>(i)].parent; }
+    int depth(int i) const { return i < 0 ? -1 : nodes_[static_cast<std::size_t>(i)].depth; }
+    int jump(int i) const { return i < 0 ? -1 : jump_[static_cast<std::size_t>(i)]; }
+
+    int ancestorAt(int i, int targetDepth) const {
+        while (depth(i) > targetDepth)
+            i = depth(jump(i)) >= targetDepth ? jump(i) : parent(i);
+        return i;
+    }
+
+    // Whether node a comes before node b top to bottom (a ≠ b).
+    bool above(int a, int b) const {
+        const int da = depth(a), db = depth(b);
+        if (da > db && ancestorAt(a, db) == b) return false; // b holds a
+        if (db > da && ancestorAt(b, da) == a) return true;  // a holds b
+        a = ancestorAt(a, std::min(da, db));
+        b = ancestorAt(b, std::min(da, db));
+        // At equal depths the jump pointers of a and b lead to equal depths as well.
+        while (parent(a) != parent(b)) {
+            if (jump(a) != jump(b)) {
+                a = jump(a);
+                b = jump(b);
+            } else {
+                a = parent(a);
+                b = parent(b);
+            }
+        }
+        return a < b; // siblings stand in file order
+    }
+
+    const std::vector<HelpNode>& nodes_;
+    std::vector<int> jump_;
+    std::unordered_map<std::string, int> first_; // caption → its first node top to bottom
+};
+
 } // namespace
 
 HelpContents HelpContents::read(const std::filesystem::path& file) {
@@ -54,6 +119,7 @@ HelpContents HelpContents::read(const std::filesystem::path& file) {
 
 HelpContents HelpContents::parse(std::string_view bytes) {
     HelpContents c;
+    ParentFinder finder(c.nodes_);
     std::size_t start = 0;
     int number = 0;
     while (start < bytes.size()) {
@@ -74,23 +140,18 @@ HelpContents HelpContents::parse(std::string_view bytes) {
         node.caption = f[1];
         node.page = f[2];
         node.leaf = f[3] == "LEAF";
-        c.add(f[0], std::move(node));
+        node.parent = finder.parentFor(f[0]);
+        const int index = static_cast<int>(c.nodes_.size());
+        if (node.parent >= 0) {
+            HelpNode& parent = c.nodes_[static_cast<std::size_t>(node.parent)];
+            node.depth = parent.depth + 1;
+            parent.children.push_back(index);
+        }
+        c.pages_.push_back(node.page);
+        c.nodes_.push_back(std::move(node));
+        finder.added(index);
     }
     return c;
-}
-
-void HelpContents::add(std::string parentCaption, HelpNode node) {
-    const int index = static_cast<int>(nodes_.size());
-    for (int i : depthFirst()) {
-        if (nodes_[static_cast<std::size_t>(i)].caption == parentCaption) {
-            node.parent = i;
-            node.depth = nodes_[static_cast<std::size_t>(i)].depth + 1;
-            break;
-        }
-    }
-    if (node.parent >= 0) nodes_[static_cast<std::size_t>(node.parent)].children.push_back(index);
-    pages_.push_back(node.page);
-    nodes_.push_back(std::move(node));
 }
 
 std::vector<int> HelpContents::topLevel() const {

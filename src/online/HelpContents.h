@@ -48,7 +48,6 @@ public:
     int nodeOfPage(std::string_view page) const;
 
 private:
-    void add(std::string parentCaption, HelpNode node);
     std::vector<HelpNode> nodes_;
     std::vector<std::string> pages_;
     std::optional<Error> error_;

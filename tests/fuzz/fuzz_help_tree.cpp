@@ -10,7 +10,6 @@
 using namespace kalvor::online;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Finding a node's parent walks the tree read so far: a file of n lines costs n² steps.
     // Help files of a directory hold a few hundred lines.
     if (size > 64 * 1024) return 0;
     const HelpContents contents = HelpContents::parse({reinterpret_cast<const char*>(data), size});
@@ -18,6 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(contents.pages().size() == nodes.size());
     if (contents.error()) FUZZ_CHECK(!contents.error()->message.empty());
 
+    // Every child list names nodes hanging there, each once: the lists hold as many entries as
+    // there are nodes with a parent.
+    std::size_t listed = 0, withParent = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (int child : nodes[i].children) {
+            FUZZ_CHECK(child > static_cast<int>(i) &&
+                       static_cast<std::size_t>(child) < nodes.size());
+            FUZZ_CHECK(nodes[static_cast<std::size_t>(child)].parent == static_cast<int>(i));
+            ++listed;
+        }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const HelpNode& node = nodes[i];
         FUZZ_CHECK(contents.pages()[i] == node.page);
@@ -27,12 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(static_cast<std::size_t>(node.parent) < i);
             const HelpNode& parent = nodes[static_cast<std::size_t>(node.parent)];
             FUZZ_CHECK(node.depth == parent.depth + 1);
-            FUZZ_CHECK(std::count(parent.children.begin(), parent.children.end(),
-                                  static_cast<int>(i)) == 1);
+            ++withParent;
         }
         const int image = helpImage(node, false);
         FUZZ_CHECK(node.leaf ? image == kHelpPage : image == kChapterClosed);
     }
+
+    FUZZ_CHECK(listed == withParent);
 
     std::vector<int> order = contents.depthFirst();
     FUZZ_CHECK(order.size() == nodes.size());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace kalvor;
 using namespace kalvor::online;
 
@@ -82,4 +84,75 @@ TEST(HelpContents, AMissingFileGivesAnEmptyTreeAndAnError) {
     auto c = HelpContents::read("/nonexistent/Help.ktv");
     EXPECT_TRUE(c.nodes().empty());
     EXPECT_TRUE(c.error());
+}
+
+namespace {
+
+// The parent rule read literally: before each line, walk the tree built so far top to bottom
+// and take the first node with the line's parent caption.
+std::vector<int> referenceParents(const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::vector<int> parent;
+    std::vector<std::vector<int>> children;
+    std::vector<std::string> caption;
+    for (const auto& [wanted, own] : lines) {
+        std::vector<int> order, stack;
+        for (int i = static_cast<int>(parent.size()) - 1; i >= 0; --i)
+            if (parent[static_cast<std::size_t>(i)] < 0) stack.push_back(i);
+        int found = -1;
+        while (!stack.empty() && found < 0) {
+            const int i = stack.back();
+            stack.pop_back();
+            if (caption[static_cast<std::size_t>(i)] == wanted) found = i;
+            const auto& kids = children[static_cast<std::size_t>(i)];
+            stack.insert(stack.end(), kids.rbegin(), kids.rend());
+        }
+        if (found >= 0) children[static_cast<std::size_t>(found)].push_back(int(parent.size()));
+        parent.push_back(found);
+        children.emplace_back();
+        caption.push_back(own);
+    }
+    return parent;
+}
+
+} // namespace
+
+TEST(HelpContents, ParentsFollowTheTopToBottomRuleInDeepTreesWithRepeatedCaptions) {
+    // Few captions over many lines: chains, repeats above and below the first of a caption.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const int captions = 2 + static_cast<int>(random() % 6);
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::string file;
+        for (int i = 0; i < 120; ++i) {
+            const std::string parent = "c" + std::to_string(random() % (captions + 1));
+            const std::string own = "c" + std::to_string(random() % captions);
+            lines.emplace_back(parent, own);
+            file += parent + ";" + own + ";p" + std::to_string(i) + ".htm;\n";
+        }
+        const auto c = HelpContents::parse(file);
+        ASSERT_EQ(c.nodes().size(), lines.size());
+        const auto expected = referenceParents(lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(c.nodes()[i].parent, expected[i]) << "seed " << seed << ", line " << i + 1;
+    }
+}
+
+TEST(HelpContents, TwoDeepBranchesSharingCaptionsAttachBelowTheUpperOne) {
+    // Two chains of 3000 chapters, then children of the caption both chains end in: every one
+    // goes below the end of the first chain, which lies higher in the tree.
+    std::string file;
+    for (const char* branch : {"a", "b"})
+        for (int i = 0; i < 3000; ++i)
+            file += (i == 0 ? std::string("ROOT") : branch + std::to_string(i - 1)) + ";" +
+                    (i == 2999 ? std::string("end") : branch + std::to_string(i)) + ";x.htm;\n";
+    for (int i = 0; i < 2000; ++i)
+        file += "end;leaf;y.htm;LEAF\n";
+    const auto c = HelpContents::parse(file);
+    ASSERT_FALSE(c.error());
+    ASSERT_EQ(c.nodes().size(), 8000u);
+    EXPECT_EQ(c.nodes()[6000].parent, 2999);
+    EXPECT_EQ(c.nodes()[7999].parent, 2999);
+    EXPECT_EQ(c.nodes()[7999].depth, 3000);
+    EXPECT_EQ(c.nodes()[2999].children.size(), 2000u);
+    EXPECT_TRUE(c.nodes()[5999].children.empty());
 }

@@ -131,6 +131,10 @@ void TDataMapProperty::Refresh() {
         v.Angle = t->Angle;
         v.Text = t->Text;
     }
+    if (const map::TORXMapZametka* z = b.zametka()) {
+        v.Library = z->Library.str();
+        v.Icon = z->Icon.str();
+    }
     if (const map::TORXMapPicture* p = b.picture()) {
         v.Transparent = p->Transparent;
         v.TransparentColor = p->TransparentColor;
@@ -191,7 +195,9 @@ void TDataMapProperty::writeInto(TORXMapObjectMem& o, TPropertyField field) cons
         o.Brush.Style = v.BrushStyle;
         break;
     case TPropertyField::Text:
-        break; // through the editor, which rebuilds the text's box
+    case TPropertyField::Picture:
+    case TPropertyField::Icon:
+        break; // the pages' fields are written by Apply itself
     }
 }
 
@@ -215,6 +221,12 @@ void TDataMapProperty::Apply(TPropertyField field) {
         text.Angle = std::clamp(Values.Angle, 0, 3599);
         text.Text = Values.Text;
         editor.SetText(text);
+    }
+    if (const map::TORXMapZametka* z = b.zametka()) {
+        map::TORXMapZametka note = *z;
+        note.Library = Values.Library; // cut to 30 bytes
+        note.Icon = Values.Icon;
+        editor.SetNote(note);
     }
     if (map::TORXMapPicture* p = b.picture()) {
         p->Transparent = Values.Transparent;

@@ -45,6 +45,8 @@ struct TPropertyValues {
     double FontSize = 10;
     int Angle = 0; // tenths of a degree, 0 … 3599
     std::string Text;
+    // The icon page (cZametka): the note's icon library and icon, 30 bytes at most each.
+    std::string Library, Icon;
     // The picture page (cBitmap).
     bool Transparent = false;
     render::TColor TransparentColor = 0xFFFFFF;
@@ -66,6 +68,7 @@ enum class TPropertyField {
     BrushStyle,
     Text,    // font, size, angle or text of a cText
     Picture, // transparent flag or colour of a cBitmap
+    Icon,    // library or icon of a cZametka
 };
 
 // Items of the frame's lists, in their order; the index of an item is what the list shows.

@@ -110,6 +110,11 @@ TDataMap::TDataMap(QWidget* parent)
         popupMenu(menu, at);
     };
     overlays_.OnPaintHandles = [this](QPainter& p) { editing_.PaintHandles(p); };
+    // A loaded (or cleared) map brings its own Mashtab.
+    view_.Subscribe([this](const map::TListChange& change) {
+        if (change.Kind == map::TListChange::Replaced)
+            PrinterSettings.CustomMashtab = view_.View().Mashtab;
+    });
     view_.Resize(width(), height());
     blink_.setInterval(kBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] { BlinkTimerTick(); });
@@ -121,6 +126,11 @@ TDataMap::TDataMap(QWidget* parent)
 TDataMap::~TDataMap() {
     tools_.Cancel();
     SetSmallView(nullptr);
+}
+
+void TDataMap::SetMashtab(std::int32_t metres) {
+    view_.View().Mashtab = metres;
+    PrinterSettings.CustomMashtab = metres;
 }
 
 void TDataMap::BlinkTimerTick() {

@@ -93,8 +93,11 @@ public:
     void RepaintRect(std::span<const QRect> rects);
     // The window's picture: the back buffer with the overlays (for saving and printing).
     QImage WindowImage() const { return overlays_.WindowImage(); }
-    // Kept for a printer settings form; the printout itself reads only NumberDom.
+    // Kept for a printer settings form; the printout itself reads only NumberDom. Its
+    // CustomMashtab follows the map's Mashtab: set by SetMashtab and by every load.
     render::tOrxMapPrinterSettings PrinterSettings;
+    // The map's metres per 1000 world units (MapView().View().Mashtab).
+    void SetMashtab(std::int32_t metres);
 
     // The mini-map. Binding a preview that belongs to another map reports
     // "Ошибка! С компонентом <name> уже связан другой компонент DataMap" and changes nothing

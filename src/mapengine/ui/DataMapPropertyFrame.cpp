@@ -4,6 +4,7 @@
 
 #include "mapengine/model/MapTypes.h"
 #include "mapengine/ui/DataMap.h"
+#include "mapengine/ui/OrxViewIcon.h"
 #include "platform/Cp1251Qt.h"
 
 #include "mapengine/instruments/MapCursors.h"
@@ -96,10 +97,6 @@ TDataMapPropertyFrame::TDataMapPropertyFrame(QWidget* parent) : QWidget(parent) 
         return QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить растр"), QString(),
                                             QStringLiteral("Растры (*.bmp *.jpg *.jpeg *.jpe);;"
                                                            "Все файлы (*)"));
-    };
-    AskPictureSaveName = [this](const QString& filter) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
-                                            QString(), filter);
     };
     AskPictureSaveName = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить растр в файл"),
@@ -219,6 +216,15 @@ void TDataMapPropertyFrame::build() {
     tf->addRow(QString(), angle1_);
     tf->addRow(QStringLiteral("Текст"), text_);
     layout->addWidget(textPage_);
+    iconPage_ = named(new QGroupBox(QStringLiteral("Значок"), this), "TabIcon");
+    auto* iconLayout = new QVBoxLayout(iconPage_);
+    nameLib_ = named(new QComboBox(iconPage_), "NameLib");
+    viewIcon_ = named(new TOrxViewIcon(iconPage_), "ViewIcon");
+    viewIcon_->setMinimumSize(4 * 31 + 1, 4 * 31 + 1); // four rows of thumbnails at least
+    iconLayout->addWidget(new QLabel(QStringLiteral("Имя библиотеки значков"), iconPage_));
+    iconLayout->addWidget(nameLib_);
+    iconLayout->addWidget(viewIcon_);
+    layout->addWidget(iconPage_);
     imagePage_ = named(new QGroupBox(QStringLiteral("Растр"), this), "TabImage");
     auto* imageLayout = new QVBoxLayout(imagePage_);
     preview_ = named(new TPickLabel(imagePage_, [this](QPoint at) { pickTransparent(at); }),
@@ -251,6 +257,20 @@ void TDataMapPropertyFrame::build() {
     auto values = [this]() -> instruments::TPropertyValues* {
         return property_ ? &property_->Values : nullptr;
     };
+    // Another library keeps the note's icon name; a thumbnail sets both names.
+    connect(nameLib_, &QComboBox::currentIndexChanged, this, [this, values](int i) {
+        if (!live_ || !values() || i < 0) return;
+        viewIcon_->ShowIcon(cp1251::fromQString(nameLib_->itemText(i)), values()->Icon);
+        values()->Library = viewIcon_->NameLib();
+        apply(TPropertyField::Icon);
+    });
+    connect(viewIcon_, &TOrxViewIcon::OnClickThumbnail, this,
+            [this, values](int, int, const QByteArray& library, const QByteArray& icon, int) {
+                if (!live_ || !values()) return;
+                values()->Library = library.toStdString();
+                values()->Icon = icon.toStdString();
+                apply(TPropertyField::Icon);
+            });
     connect(transparent_, &QCheckBox::clicked, this, [this, values](bool on) {
         if (!live_ || !values()) return;
         values()->Transparent = on;
@@ -434,6 +454,8 @@ void TDataMapPropertyFrame::Refresh(bool picked) {
     const bool isText = has && property_->ObjectType() == map::cText;
     textPage_->setVisible(isText);
     imagePage_->setVisible(has && property_->ObjectType() == map::cBitmap);
+    iconPage_->setVisible(has && property_->ObjectType() == map::cZametka);
+    showIcon(v);
     showPicture(v);
     fontName_->setCurrentIndex(v.FontIndex == 1 ? 1 : 0);
     fontSize_->setValue(v.FontSize);
@@ -501,6 +523,19 @@ void TDataMapPropertyFrame::loadPicture() {
         property_->LoadPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!loaded) ShowError(u8(loaded.error().message));
     Refresh();
+}
+
+// The map's icon libraries with the note's one chosen, and the picker over the map's icon set
+// showing the note's icon.
+void TDataMapPropertyFrame::showIcon(const instruments::TPropertyValues& v) {
+    nameLib_->clear();
+    render::TOrxIcon* icons = map_ ? &map_->MapView().IconSet() : nullptr;
+    viewIcon_->SetOrxIcon(icons);
+    if (!icons) return;
+    for (int i = 0; i < icons->LibraryCount(); ++i)
+        nameLib_->addItem(cp1251::toQString(icons->LibraryName(i)));
+    nameLib_->setCurrentIndex(icons->LibraryIndex(v.Library));
+    viewIcon_->ShowIcon(v.Library, v.Icon);
 }
 
 // The stored picture scaled to fit the preview, its transparency, and whether it can be saved.

@@ -4,8 +4,10 @@
 // control's current object (instruments::TDataMapProperty does the work; the frame only
 // forwards). Every control change applies at once while the frame is live; paired controls
 // (plane track bar and spin box, width spin box and track bar, angle spin box and track bar)
-// follow each other. The text page shows for texts. Linked to one map at a time; a click that
-// picks an object refreshes it. The picture page loads a picture file into a picture object.
+// follow each other. The text page shows for texts, the icon page (the map's icon libraries
+// and a picker over the chosen one) for notes, the picture page for pictures. Linked to one
+// map at a time; a click that picks an object refreshes it. The picture page loads a picture
+// file into a picture object.
 // The colour dialog, the file dialog, the group question and the messages can be replaced.
 #include "mapengine/instruments/DataMapProperty.h"
 
@@ -30,6 +32,7 @@ class QSpinBox;
 namespace kalvor::mapui {
 
 class TDataMap;
+class TOrxViewIcon;
 
 class TDataMapPropertyFrame : public QWidget {
     Q_OBJECT
@@ -68,6 +71,7 @@ private:
     void loadPicture();
     void dropDown(QComboBox* box, bool towns);
     void showPicture(const instruments::TPropertyValues& v);
+    void showIcon(const instruments::TPropertyValues& v);
     void pickTransparent(QPoint at);
     void savePicture();
 
@@ -97,6 +101,9 @@ private:
     QSpinBox* angle_;
     QSlider* angle1_;
     QLineEdit* text_;
+    QWidget* iconPage_;
+    QComboBox* nameLib_;
+    TOrxViewIcon* viewIcon_;
     QWidget* imagePage_;
     QLabel* preview_;
     QImage previewImage_; // the stored picture, unscaled

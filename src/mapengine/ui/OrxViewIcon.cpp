@@ -123,6 +123,18 @@ void TOrxViewIcon::SetNomerSelect(int index) {
     select(index, true);
 }
 
+void TOrxViewIcon::ShowIcon(const std::string& library, std::string_view icon) {
+    SetNameLib(library);
+    const int index = icons_ ? icons_->IconIndex(nameLib_, icon) : -1;
+    if (index >= 0) {
+        select(index, false);
+        return;
+    }
+    selected_ = -1;
+    namePic_.clear();
+    update();
+}
+
 void TOrxViewIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), qcolor(Color));

@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <string>
+#include <string_view>
+
 namespace kalvor::mapui {
 
 enum TOrx3DStyle { orxRaised = 0, orxLowered = 1 };
@@ -40,6 +43,10 @@ public:
     // OnClickThumbnail. -1 when nothing is selected.
     void SetNomerSelect(int index);
     int NomerSelect() const { return selected_; }
+    // Shows `library` with the icon of that name selected and scrolled into view, without
+    // firing OnClickThumbnail (a host showing what an object holds). Nothing is selected when
+    // the library holds no such icon.
+    void ShowIcon(const std::string& library, std::string_view icon);
     const std::string& NamePic() const { return namePic_; }
 
     render::TColor Color = 0xF0F0F0; // clBtnFace

@@ -4,6 +4,7 @@
 #include "mapengine/ui/DataMapPropertyFrame.h"
 #include "mapengine/model/Quad.h"
 #include "mapengine/ui/DataMap.h"
+#include "mapengine/ui/OrxViewIcon.h"
 
 #include "Cp1251Text.h"
 #include "TempDir.h"
@@ -153,6 +154,69 @@ TEST(DataMapPropertyFrame, ThePicturePageShowsSavesAndPicksTheTransparentColour)
     };
     s.control<QPushButton>("SavePicture")->click();
     EXPECT_EQ(readFile(dir / "copy.bmp"), bmp.toStdString()); // the stored bytes unchanged
+}
+
+TEST(DataMapPropertyFrame, TheIconPageShowsTheNotesIconAndAppliesAThumbnailOrLibrary) {
+    FrameScene s;
+    auto icons = render::TOrxIcon::Builtin(); // "Default": icons "0" … "61"
+    render::TOrxIconList& marks = icons->AddEmptyLibrary("Marks");
+    for (const char* name : {"A", "9"}) {
+        render::TIconFileEntry entry = *icons->LibraryAt(0)->Entry(1);
+        entry.Name = name;
+        marks.Add(entry);
+    }
+    s.map.MapView().SetIconSet(icons.get());
+    auto note = [](const char* library, const char* icon) {
+        map::TORXMapObjectMem o;
+        map::TORXMapZametka z;
+        z.X = z.Y = 50;
+        z.Library = library;
+        z.Icon = icon;
+        o.SetZametka(z);
+        map::ComputeQuad(o, map::TApproxTextMeasurer());
+        return o;
+    };
+    s.map.MapView().Map().Objects.push_back(note("default", "7"));
+    s.map.MapView().Map().Objects.push_back(note("Marks", "NOPE"));
+    s.map.MapView().MapReplaced();
+    auto pick = [&](int i) {
+        ASSERT_TRUE(s.map.MapView().Editor().LoadObject(i));
+        s.frame.Refresh(true);
+    };
+    auto stored = [&](int i) { return *s.map.MapView().Map().Objects[std::size_t(i)].zametka(); };
+    auto* nameLib = s.control<QComboBox>("NameLib");
+    auto* picker = s.control<mapui::TOrxViewIcon>("ViewIcon");
+    picker->resize(31 * 4 + 1, 31 * 4 + 1); // four columns, four rows
+
+    pick(1);
+    EXPECT_FALSE(s.control<QWidget>("TabIcon")->isHidden());
+    EXPECT_TRUE(s.control<QWidget>("TabImage")->isHidden());
+    ASSERT_EQ(nameLib->count(), 2);
+    EXPECT_EQ(nameLib->itemText(1), QStringLiteral("Marks"));
+    EXPECT_EQ(nameLib->currentIndex(), 0); // the note's library, whatever its letter case
+    EXPECT_EQ(picker->NameLib(), "DEFAULT");
+    EXPECT_EQ(picker->NomerSelect(), 7);
+
+    // A thumbnail sets library and icon; another library keeps the icon's name.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->CellRect(9).center());
+    EXPECT_EQ(stored(1).Library.str(), "DEFAULT");
+    EXPECT_EQ(stored(1).Icon.str(), "9");
+    nameLib->setCurrentIndex(1);
+    EXPECT_EQ(stored(1).Library.str(), "MARKS");
+    EXPECT_EQ(stored(1).Icon.str(), "9");
+    EXPECT_EQ(picker->NomerSelect(), 1);
+    EXPECT_EQ(s.map.MapView().Editor().Journal().Entries().size(), 1u); // one entry per pick
+
+    // A note naming an icon its library lacks: nothing is selected, and a change elsewhere
+    // leaves its names as they are.
+    pick(2);
+    EXPECT_EQ(picker->NomerSelect(), -1);
+    s.control<QSpinBox>("Ploskost1")->setValue(5);
+    EXPECT_EQ(stored(2).Library.str(), "Marks");
+    EXPECT_EQ(stored(2).Icon.str(), "NOPE");
+
+    pick(0); // not a note: no icon page
+    EXPECT_TRUE(s.control<QWidget>("TabIcon")->isHidden());
 }
 
 } // namespace

@@ -82,6 +82,17 @@ struct MapWidget {
     }
 };
 
+TEST(DataMap, ThePrintersCustomMashtabFollowsTheMapsMashtab) {
+    mapui::TDataMap map;
+    map.MapView().Map().Header.Mashtab = 2500;
+    map.MapView().MapReplaced(); // as a load does
+    EXPECT_EQ(map.MapView().View().Mashtab, 2500);
+    EXPECT_EQ(map.PrinterSettings.CustomMashtab, 2500);
+    map.SetMashtab(700);
+    EXPECT_EQ(map.MapView().View().Mashtab, 700);
+    EXPECT_EQ(map.PrinterSettings.CustomMashtab, 700);
+}
+
 TEST(DataMap, TheFifthWheelNotchZoomsAndKeepsThePointUnderThePointer) {
     MapWidget w;
     w.map.Zoom().Skip = 5;
