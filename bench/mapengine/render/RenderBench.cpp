@@ -149,10 +149,17 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Strip10/" + c.name).c_str(), [c](benchmark::State& state) {
             showScale(*c.views->draw, c.scale);
             auto& r = c.views->draw->Renderer();
+            r.StripCounters() = {};
             int n = 0;
             for (auto _ : state)
                 r.ScrollByPixels(
                     (n++ % 2) ? map::TScrollDirection::Up : map::TScrollDirection::Down, 0, kShift);
+            // Where a strip's time went (wall-clock ms per strip).
+            const render::TStripCounters& k = r.StripCounters();
+            const double strips = std::max(1, k.Strips);
+            state.counters["move_ms"] = k.MoveMs / strips;
+            state.counters["query_ms"] = k.QueryMs / strips;
+            state.counters["draw_ms"] = k.DrawMs / strips;
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Pipeline/" + c.name).c_str(), [c](benchmark::State& state) {
             fullRedraws(state, *c.views->null, c.scale);

@@ -6,6 +6,7 @@
 #include "mapengine/render/QtDrawObject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,11 @@ private:
     bool& flag_;
 };
 
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 bool usable(double scale) {
     return std::isfinite(scale) && scale > 0;
 }
@@ -35,6 +41,17 @@ void shiftImage(QImage& image, int dx, int dy) {
     const int w = image.width(), h = image.height();
     if (std::abs(dx) >= w || std::abs(dy) >= h) return;
     const int bpp = image.depth() / 8;
+    if (dx == 0 && image.bytesPerLine() == w * bpp) {
+        // Whole rows: the kept rows are one block of memory.
+        const std::size_t row = static_cast<std::size_t>(image.bytesPerLine());
+        uchar* bits = image.bits();
+        const std::size_t kept = row * static_cast<std::size_t>(h - std::abs(dy));
+        if (dy > 0)
+            std::memmove(bits + row * static_cast<std::size_t>(dy), bits, kept);
+        else
+            std::memmove(bits, bits + row * static_cast<std::size_t>(-dy), kept);
+        return;
+    }
     const int rowBytes = (w - std::abs(dx)) * bpp;
     const int srcX = dx >= 0 ? 0 : -dx, dstX = dx >= 0 ? dx : 0;
     auto copyRow = [&](int y) {
@@ -212,10 +229,10 @@ void TMapRenderer::BuildPlaneLists(const TWorldRect& rect) {
             planes_[plane].push_back(i);
     };
     if (index_ != nullptr && index_->Enabled()) {
-        index_->Query(rect.Left, rect.Top, rect.Right, rect.Bottom);
-        index_->ForEachCandidate([&](std::int32_t i) {
+        // Only the objects whose box meets the rectangle, each once, in list order.
+        index_->QueryIntersecting(rect.Left, rect.Top, rect.Right, rect.Bottom, candidates_);
+        for (const std::int32_t i : candidates_)
             if (i >= 0 && static_cast<std::size_t>(i) < objects.size()) consider(i);
-        });
     } else {
         for (std::size_t i = 0; i < objects.size(); ++i)
             consider(static_cast<int>(i));
@@ -331,7 +348,10 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
         const TWorldRect grown = Grow3D(world);
         fillBackground(r);
         if (Events.OnBeforeRisovan) Events.OnBeforeRisovan(*adapter_);
+        const auto queryStart = std::chrono::steady_clock::now();
         BuildPlaneLists(grown.Grown(m * 100.0 / scale));
+        stripCounters_.QueryMs += msSince(queryStart);
+        const auto drawStart = std::chrono::steady_clock::now();
         // At least the plane-list margin, so that the strip draws what a full redraw draws.
         painter_.Clip = grown.Grown(std::max<double>(m, m * 100.0 / scale));
         if (Events.OnPaintBackground)
@@ -340,6 +360,8 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
                 static_cast<float>(viewRect.Right), static_cast<float>(viewRect.Bottom));
         drawPlanes(true);
         adapter_->SetClipRect(QRect());
+        stripCounters_.DrawMs += msSince(drawStart);
+        ++stripCounters_.Strips;
     }
     if (Events.OnAfterRisovan) Events.OnAfterRisovan(*adapter_);
     adapter_->Unbind();
@@ -378,7 +400,9 @@ bool TMapRenderer::ScrollByPixels(map::TScrollDirection direction, int dx, int d
         FullRedraw();
         return true;
     }
+    const auto moveStart = std::chrono::steady_clock::now();
     shiftImage(buffer_, right ? -dx : dx, down ? -dy : dy);
+    stripCounters_.MoveMs += msSince(moveStart);
     std::vector<QRect> strips;
     auto strip = [&](int x1, int y1, int x2, int y2) {
         if (x2 > x1 && y2 > y1) strips.emplace_back(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));

@@ -34,6 +34,13 @@
 
 namespace kalvor::render {
 
+// Where the time of strip redraws went (milliseconds of wall-clock time, summed since the
+// last reset): moving the kept pixels, querying the objects of the strips, drawing them.
+struct TStripCounters {
+    double MoveMs = 0, QueryMs = 0, DrawMs = 0;
+    int Strips = 0;
+};
+
 class TMapRenderer {
 public:
     // `adapter` null: a QPainter adapter (TQtDrawObject) is made.
@@ -87,6 +94,7 @@ public:
     bool ScrollByPixels(map::TScrollDirection direction, int dx, int dy);
     // Redraws the area of one object; returns its device rectangle (empty when not visible).
     QRect RedrawObject(int index);
+    TStripCounters& StripCounters() { return stripCounters_; }
 
     // --- Highlights ---
     void SetFoundObjects(std::vector<int> indices);
@@ -142,10 +150,12 @@ private:
     bool buildGuard_ = false;
     std::array<std::vector<int>, 129> planes_;
     std::array<std::vector<int>, 129> raised_;
+    std::vector<std::int32_t> candidates_; // of the last index query
     std::vector<int> found_;
     std::vector<char> foundFlags_; // by object index
     bool blinkPhase_ = false;
     QSize maxNumberExtent_;
+    TStripCounters stripCounters_;
 };
 
 } // namespace kalvor::render

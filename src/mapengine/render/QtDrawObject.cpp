@@ -90,6 +90,7 @@ void TQtDrawObject::Bind(QImage* target) {
     Unbind();
     if (target == nullptr || target->isNull()) return;
     target_ = target;
+    clip_ = QRect();
     painter_.begin(target);
     penValid_ = brushValid_ = false;
     applyHints();
@@ -180,9 +181,15 @@ void TQtDrawObject::Polyline(std::span<const QPoint> points) {
 }
 
 QRect TQtDrawObject::strokeLimits() const {
-    // Beyond the pen's reach outside the canvas nothing of a segment can show.
+    // Beyond the pen's reach outside the canvas nothing of a segment can show. Without
+    // smoothing the same holds for the clip (a strip being drawn): whole segments beyond it
+    // are left out. Smoothed strokes are cut, and a piece cut at a strip's edge need not
+    // blend exactly as the piece cut at the canvas did, so they keep to the canvas.
     const int reach = Pen.Width + 4;
-    return (target_ != nullptr ? target_->rect() : QRect()).adjusted(-reach, -reach, reach, reach);
+    const QRect canvas = target_ != nullptr ? target_->rect() : QRect();
+    const QRect area =
+        (clip_.isEmpty() || ShapesAntialiased()) ? canvas : clip_.intersected(canvas);
+    return area.adjusted(-reach, -reach, reach, reach);
 }
 
 bool TQtDrawObject::reachesFarOut(std::span<const QPoint> points) const {
@@ -486,6 +493,7 @@ void TQtDrawObject::FillRect(const QRect& rect) {
 
 void TQtDrawObject::SetClipRect(const QRect& rect) {
     if (!painter_.isActive()) return;
+    clip_ = rect;
     if (rect.isEmpty())
         painter_.setClipping(false);
     else

@@ -100,6 +100,7 @@ private:
     void strokeVisible(std::span<const QPoint> points, bool closed);
 
     QImage* target_ = nullptr;
+    QRect clip_; // the clip set by SetClipRect (empty: none)
     QPainter painter_;
     // What was last handed to the painter, compared in full before a change.
     TCanvasPen appliedPen_{};
