@@ -265,8 +265,21 @@ void TMapRenderer::drawObject(int index, int pass) {
         painter_.Paint(o, pass);
 }
 
+// A raised block reaches from its footprint to its roof: the footprint's box and the box
+// moved by the block's own extrusion. The query of a strip grows by the tallest extrusion
+// there can be; this keeps only the blocks that themselves reach the strip.
+bool TMapRenderer::raisedBlockMeets(const map::TORXMapObjectMem& o, const TWorldRect& rect) const {
+    const TWorldRect box = map::QuadBounds(o);
+    const TOffset e = ExtrusionOffset(painter_.HeightOf(o), options_.View3DAngle);
+    const TWorldRect reach{std::min(box.Left, box.Left + e.Dx), std::min(box.Top, box.Top + e.Dy),
+                           std::max(box.Right, box.Right + e.Dx),
+                           std::max(box.Bottom, box.Bottom + e.Dy)};
+    return reach.Right >= rect.Left && reach.Left <= rect.Right && reach.Bottom >= rect.Top &&
+           reach.Top <= rect.Bottom;
+}
+
+// A strip draws exactly as the full redraw, highlight copies included.
 void TMapRenderer::drawPlanes(bool strip) {
-    (void)strip; // a strip draws exactly as the full redraw, highlight copies included
     const map::TOrxMapList& objects = map_.Objects;
     const bool raisedPass = view_.Scale() >= options_.MinScale3D;
     for (std::size_t p = 0; p < planes_.size(); ++p) {
@@ -287,7 +300,9 @@ void TMapRenderer::drawPlanes(bool strip) {
         }
         if (raisedPass)
             for (int i : raised_[p]) {
-                if (!QuadMeetsRect(objects[static_cast<std::size_t>(i)], painter_.Clip)) continue;
+                const map::TORXMapObjectMem& o = objects[static_cast<std::size_t>(i)];
+                if (!QuadMeetsRect(o, painter_.Clip)) continue;
+                if (strip && !raisedBlockMeets(o, stripReach_)) continue;
                 drawObject(i, 0);
             }
     }
@@ -354,6 +369,7 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
         const auto drawStart = std::chrono::steady_clock::now();
         // At least the plane-list margin, so that the strip draws what a full redraw draws.
         painter_.Clip = grown.Grown(std::max<double>(m, m * 100.0 / scale));
+        stripReach_ = world.Grown(std::max<double>(m, m * 100.0 / scale));
         if (Events.OnPaintBackground)
             Events.OnPaintBackground(
                 *adapter_, static_cast<float>(viewRect.Left), static_cast<float>(viewRect.Top),

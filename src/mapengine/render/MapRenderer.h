@@ -126,6 +126,7 @@ private:
     bool view3DActive() const;
     void fillBackground(const QRect& rect);
     void drawPlanes(bool strip);
+    bool raisedBlockMeets(const map::TORXMapObjectMem& o, const TWorldRect& rect) const;
     void drawObject(int index, int pass);
     bool isFound(int index) const;
     void resizeBuffer(bool keepPixels);
@@ -151,6 +152,7 @@ private:
     std::array<std::vector<int>, 129> planes_;
     std::array<std::vector<int>, 129> raised_;
     std::vector<std::int32_t> candidates_; // of the last index query
+    TWorldRect stripReach_;                // the strip being drawn, with its margin
     std::vector<int> found_;
     std::vector<char> foundFlags_; // by object index
     bool blinkPhase_ = false;
