@@ -156,10 +156,30 @@ void TMapRenderer::ResumeDrawing() {
     FullRedraw();
 }
 
-void TMapRenderer::resizeBuffer(bool keepPixels) {
+void TMapRenderer::SetDevicePixelRatio(double ratio) {
+    if (!std::isfinite(ratio) || ratio < 1) ratio = 1;
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    dirty_ = true;
+}
+
+QSize TMapRenderer::deviceSize() const {
     const QSize size(std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight()));
-    if (buffer_.size() == size) return;
+    return ratio_ == 1 ? size
+                       : QSize(static_cast<int>(std::ceil(size.width() * ratio_)),
+                               static_cast<int>(std::ceil(size.height() * ratio_)));
+}
+
+bool TMapRenderer::bufferFits() const {
+    return buffer_.size() == deviceSize() && buffer_.devicePixelRatio() == ratio_;
+}
+
+void TMapRenderer::resizeBuffer(bool keepPixels) {
+    if (bufferFits()) return;
+    const QSize size = deviceSize();
     QImage next(size, QImage::Format_ARGB32_Premultiplied);
+    next.setDevicePixelRatio(ratio_);
+    keepPixels = keepPixels && buffer_.devicePixelRatio() == ratio_;
     if (keepPixels && !buffer_.isNull() && !next.isNull()) {
         const int w = std::min(size.width(), buffer_.width()) * 4;
         for (int y = 0; y < std::min(size.height(), buffer_.height()); ++y)
@@ -312,7 +332,7 @@ bool TMapRenderer::FullRedraw() {
     if (!enabled_ || redrawGuard_ || !usable(view_.Scale())) return false;
     TGuard guard(redrawGuard_);
     const QSize size(std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight()));
-    if (!dirty_ && buffer_.size() == size) return false;
+    if (!dirty_ && bufferFits()) return false;
     const double scale = view_.Scale();
     const TViewParams v = ViewParams();
     const TWorldRect viewRect = v.WorldRect();
@@ -352,7 +372,7 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
     const TWorldRect viewRect = v.WorldRect();
     adapter_->Bind(&buffer_);
     for (const QRect& r0 : rects) {
-        const QRect r = r0.intersected(buffer_.rect());
+        const QRect r = r0.intersected(logicalRect());
         if (r.isEmpty()) continue;
         prepare();
         adapter_->SetClipRect(r);
@@ -411,13 +431,17 @@ bool TMapRenderer::ScrollByPixels(map::TScrollDirection direction, int dx, int d
     view_.SetYWind(newY);
     enabled_ = wasEnabled;
     dirty_ = wasDirty;
-    if (dx >= W || dy >= H || buffer_.size() != QSize(W, H) || dirty_) {
+    // The kept pixels move by whole device pixels only.
+    const double ddx = dx * ratio_, ddy = dy * ratio_;
+    const bool whole = ddx == std::floor(ddx) && ddy == std::floor(ddy);
+    if (dx >= W || dy >= H || !bufferFits() || dirty_ || !whole) {
         dirty_ = true;
         FullRedraw();
         return true;
     }
     const auto moveStart = std::chrono::steady_clock::now();
-    shiftImage(buffer_, right ? -dx : dx, down ? -dy : dy);
+    const int sx = static_cast<int>(ddx), sy = static_cast<int>(ddy);
+    shiftImage(buffer_, right ? -sx : sx, down ? -sy : sy);
     stripCounters_.MoveMs += msSince(moveStart);
     std::vector<QRect> strips;
     auto strip = [&](int x1, int y1, int x2, int y2) {
@@ -474,7 +498,7 @@ QRect TMapRenderer::RedrawObject(int index) {
     const QRect rect = QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(-2, -2, 2, 2);
     const QRect one[1] = {rect};
     RedrawRects(one);
-    return rect.intersected(buffer_.rect());
+    return rect.intersected(logicalRect());
 }
 
 void TMapRenderer::SetFoundObjects(std::vector<int> indices) {

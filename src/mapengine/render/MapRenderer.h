@@ -58,7 +58,15 @@ public:
     TDrawObject& Adapter() { return *adapter_; }
 
     // --- Drawing state ---
+    // The back buffer: the control's size times the device pixel ratio in pixels, carrying
+    // that ratio (QImage::devicePixelRatio). Everything is drawn in logical (control)
+    // coordinates; pens and fonts keep their logical sizes and come out crisp at the finer
+    // resolution.
     const QImage& BackBuffer() const { return buffer_; }
+    // Device pixels per logical pixel (1 or more; other values count as 1); a change marks
+    // dirty. A scroll whose move is not a whole number of device pixels redraws in full.
+    void SetDevicePixelRatio(double ratio);
+    double DevicePixelRatio() const { return ratio_; }
     bool Dirty() const { return dirty_; }
     void MarkDirty() { dirty_ = true; }
     TColor BackgroundColor() const { return background_; }
@@ -130,6 +138,11 @@ private:
     void drawObject(int index, int pass);
     bool isFound(int index) const;
     void resizeBuffer(bool keepPixels);
+    QSize deviceSize() const;
+    bool bufferFits() const;
+    QRect logicalRect() const {
+        return {0, 0, std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight())};
+    }
     void prepare();
     double depthKey(const map::TORXMapObjectMem& o) const;
 
@@ -142,6 +155,7 @@ private:
     IIconProvider* icons_ = nullptr;
 
     QImage buffer_;
+    double ratio_ = 1;
     QImage grass_;
     TColor background_ = clGreen;
     bool filter_ = false;

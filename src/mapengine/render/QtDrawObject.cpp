@@ -186,7 +186,7 @@ QRect TQtDrawObject::strokeLimits() const {
     // are left out. Smoothed strokes are cut, and a piece cut at a strip's edge need not
     // blend exactly as the piece cut at the canvas did, so they keep to the canvas.
     const int reach = Pen.Width + 4;
-    const QRect canvas = target_ != nullptr ? target_->rect() : QRect();
+    const QRect canvas(QPoint(0, 0), CanvasSize());
     const QRect area =
         (clip_.isEmpty() || ShapesAntialiased()) ? canvas : clip_.intersected(canvas);
     return area.adjusted(-reach, -reach, reach, reach);
@@ -501,7 +501,8 @@ void TQtDrawObject::SetClipRect(const QRect& rect) {
 }
 
 QSize TQtDrawObject::CanvasSize() const {
-    return target_ != nullptr ? target_->size() : QSize();
+    // Logical pixels: a target with a device pixel ratio above 1 holds more device pixels.
+    return target_ != nullptr ? target_->deviceIndependentSize().toSize() : QSize();
 }
 
 } // namespace kalvor::render

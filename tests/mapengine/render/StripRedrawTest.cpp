@@ -299,3 +299,51 @@ TEST(Golden, FontsOfTheSameSizeButAnotherFaceAreNotConfused) {
 
 } // namespace
 } // namespace kalvor::test
+
+namespace kalvor::test {
+namespace {
+
+// Axis-parallel blocks without outlines, drawn at a device pixel ratio.
+QImage blocksAt(double ratio, int aa, float x = 0) {
+    RenderScene s(false, 100, 80);
+    s.renderer().SetDevicePixelRatio(ratio);
+    s.renderer().SetBackgroundColor(0xFFFFFF);
+    const struct {
+        float x1, y1, x2, y2;
+        render::TColor colour;
+    } blocks[] = {{10, 10, 40, 30, render::MakeColor(200, 100, 40)},
+                  {50, 20, 90, 70, render::MakeColor(20, 20, 160)},
+                  {30, 25, 60, 50, render::MakeColor(40, 160, 40)}};
+    for (const auto& b : blocks) {
+        auto o = RenderScene::rect(b.x1, b.y1, b.x2, b.y2, 0, b.colour);
+        o.Pen.Style = render::psClear;
+        s.add(o);
+    }
+    render::ApplyAntiAliasing(s.options(), aa);
+    s.at(100, x, 0);
+    s.draw();
+    if (x != 0) return s.renderer().BackBuffer().copy();
+    // A scroll at this ratio keeps the kept pixels and draws the strip.
+    EXPECT_TRUE(s.renderer().ScrollByPixels(map::TScrollDirection::Right, 7, 0));
+    return s.renderer().BackBuffer().copy();
+}
+
+TEST(DevicePixelRatio, ATwiceFinerBufferIsTheUpscaledPictureForAxisParallelShapes) {
+    // Tolerance: none. Blocks on whole logical pixels cover whole device pixels at either
+    // ratio, smoothed or not.
+    for (const int aa : {0, 2}) {
+        const QImage one = blocksAt(1, aa), two = blocksAt(2, aa);
+        ASSERT_EQ(two.size(), QSize(200, 160));
+        EXPECT_EQ(two.devicePixelRatio(), 2.0);
+        QImage upscaled = one.scaled(200, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        upscaled.setDevicePixelRatio(2);
+        EXPECT_EQ(two.convertToFormat(QImage::Format_RGB32),
+                  upscaled.convertToFormat(QImage::Format_RGB32))
+            << "smoothing " << aa;
+        // The scrolled picture equals one drawn afresh at the moved view.
+        EXPECT_EQ(two, blocksAt(2, aa, 7)) << "smoothing " << aa;
+    }
+}
+
+} // namespace
+} // namespace kalvor::test
