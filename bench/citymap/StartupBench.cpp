@@ -153,14 +153,14 @@ int main(int argc, char** argv) {
     auto time = [](const std::string& step) { return gTimes["Startup/" + step + "/iterations:3"]; };
     const double whole = time("whole");
     std::printf("\nStart-up to the first frame: %.0f ms of CPU (goal <= 500)\n", whole);
-    double steps = 0;
+    double timedAlone = 0;
     for (const char* step :
          {"side files", "map file", "map pass", "marker icons", "city map", "first frame"}) {
         const double t = time(step);
-        steps += t;
+        timedAlone += t;
         std::printf("  %-12s %7.1f ms  %5.1f %%\n", step, t, whole > 0 ? 100 * t / whole : 0.0);
     }
     std::printf("  %-12s %7.1f ms  %5.1f %%  (the whole path less its steps timed alone)\n",
-                "other", whole - steps, whole > 0 ? 100 * (whole - steps) / whole : 0.0);
+                "other", whole - timedAlone, whole > 0 ? 100 * (whole - timedAlone) / whole : 0.0);
     return 0;
 }
