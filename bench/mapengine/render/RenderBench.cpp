@@ -5,6 +5,7 @@
 //  - the strip redraw after a 10 % sideways scroll, against that full redraw;
 //  - Cairo drawing the very primitives our pipeline chose to draw (same polygons, lines and
 //    texts with the same pens, brushes and fonts), against our full redraw.
+// The smoothed views are also drawn at a device pixel ratio of 2 (a 200 % display).
 // Prints every time and, at the end, a table of the ratios. Times are CPU times of the one
 // drawing thread (the machines are shared; wall-clock times drift with the load).
 //   kalvor_render_bench [--preset demo|large|both] [benchmark options]
@@ -62,6 +63,7 @@ public:
 // One map per drawing adapter and smoothing mode; every scale is set on it in turn.
 struct Views {
     std::unique_ptr<render::TMapView> draw, capture, null;
+    std::unique_ptr<render::TMapView> draw2x; // smoothed only: a 200 % display
 };
 
 void setUp(render::TMapView& v, const edition::City& city, int aa) {
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
             v->null = std::make_unique<render::TMapView>(std::make_unique<TNullDrawObject>());
             for (auto* view : {v->draw.get(), v->capture.get(), v->null.get()})
                 setUp(*view, city, aa);
+            if (aa == 2) {
+                v->draw2x = std::make_unique<render::TMapView>();
+                v->draw2x->Renderer().SetDevicePixelRatio(2);
+                setUp(*v->draw2x, city, aa);
+            }
             static_cast<render::TRecordingDrawObject&>(v->capture->Renderer().Adapter()).Size =
                 QSize(kWidth, kHeight);
             for (const ScaleCase& sc : kScales)
@@ -149,11 +156,34 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Strip10/" + c.name).c_str(), [c](benchmark::State& state) {
             showScale(*c.views->draw, c.scale);
             auto& r = c.views->draw->Renderer();
+            r.StripCounters() = {};
             int n = 0;
             for (auto _ : state)
                 r.ScrollByPixels(
                     (n++ % 2) ? map::TScrollDirection::Up : map::TScrollDirection::Down, 0, kShift);
+            // Where a strip's time went (wall-clock ms per strip).
+            const render::TStripCounters& k = r.StripCounters();
+            const double strips = std::max(1, k.Strips);
+            state.counters["move_ms"] = k.MoveMs / strips;
+            state.counters["query_ms"] = k.QueryMs / strips;
+            state.counters["draw_ms"] = k.DrawMs / strips;
         })->Unit(benchmark::kMillisecond);
+        if (c.views->draw2x) {
+            benchmark::RegisterBenchmark(
+                ("Full2x/" + c.name).c_str(),
+                [c](benchmark::State& state) { fullRedraws(state, *c.views->draw2x, c.scale); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("Strip2x/" + c.name).c_str(), [c](benchmark::State&
+                                                                                state) {
+                showScale(*c.views->draw2x, c.scale);
+                auto& r = c.views->draw2x->Renderer();
+                int n = 0;
+                for (auto _ : state)
+                    r.ScrollByPixels((n++ % 2) ? map::TScrollDirection::Up
+                                               : map::TScrollDirection::Down,
+                                     0, kShift);
+            })->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark(("Pipeline/" + c.name).c_str(), [c](benchmark::State& state) {
             fullRedraws(state, *c.views->null, c.scale);
         })->Unit(benchmark::kMillisecond);
@@ -211,6 +241,14 @@ int main(int argc, char** argv) {
         std::printf("%-22s %8.2f %8.2f %9.2f %8.2f %11.3f %11.3f %12.3f\n", c.name.c_str(), full,
                     strip, pipe, cairo, strip / full, cairo > 0 ? full / cairo : 0.0,
                     cairo > 0 ? (full - pipe) / cairo : 0.0);
+    }
+    std::printf("\nAt a device pixel ratio of 2 (four times the pixels)\n%-22s %8s %8s %11s %11s\n",
+                "view", "full", "strip", "strip/full", "full/1x");
+    for (const Case& c : cases) {
+        const double full = gTimes["Full2x/" + c.name], strip = gTimes["Strip2x/" + c.name];
+        if (full <= 0) continue;
+        std::printf("%-22s %8.2f %8.2f %11.3f %11.3f\n", c.name.c_str(), full, strip, strip / full,
+                    gTimes["Full/" + c.name] > 0 ? full / gTimes["Full/" + c.name] : 0.0);
     }
     return 0;
 }

@@ -10,7 +10,8 @@
 // and ignores the opacity; "GDI+" antialiases shapes according to the smoothing mode, always
 // antialiases text and applies the opacity as alpha.
 //
-// Points are device pixels. The slots never fail; an empty or too short point list draws
+// Points are pixels of the canvas, logical ones when the target carries a device pixel ratio
+// above 1 (the painter scales). The slots never fail; an empty or too short point list draws
 // nothing.
 #include "mapengine/geometry/MapOptions.h"
 #include "mapengine/render/RenderTypes.h"
@@ -97,7 +98,7 @@ public:
     virtual void SetClipRect(const QRect& rect) = 0;
     // Extent in pixels of the text in the current text face, height and bold flag.
     virtual QSize TextExtent(std::string_view text) = 0;
-    // Size of the canvas in pixels.
+    // Size of the canvas in logical pixels (a target with a device pixel ratio holds more).
     virtual QSize CanvasSize() const = 0;
     // A vertex marker: the square (borders included) framed 1 pixel wide in `frame` and
     // filled inside in `fill`, each pixel combined with the canvas by XOR, so that it shows

@@ -6,6 +6,7 @@
 #include "mapengine/render/QtDrawObject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,11 @@ private:
     bool& flag_;
 };
 
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 bool usable(double scale) {
     return std::isfinite(scale) && scale > 0;
 }
@@ -35,6 +41,17 @@ void shiftImage(QImage& image, int dx, int dy) {
     const int w = image.width(), h = image.height();
     if (std::abs(dx) >= w || std::abs(dy) >= h) return;
     const int bpp = image.depth() / 8;
+    if (dx == 0 && image.bytesPerLine() == w * bpp) {
+        // Whole rows: the kept rows are one block of memory.
+        const std::size_t row = static_cast<std::size_t>(image.bytesPerLine());
+        uchar* bits = image.bits();
+        const std::size_t kept = row * static_cast<std::size_t>(h - std::abs(dy));
+        if (dy > 0)
+            std::memmove(bits + row * static_cast<std::size_t>(dy), bits, kept);
+        else
+            std::memmove(bits, bits + row * static_cast<std::size_t>(-dy), kept);
+        return;
+    }
     const int rowBytes = (w - std::abs(dx)) * bpp;
     const int srcX = dx >= 0 ? 0 : -dx, dstX = dx >= 0 ? dx : 0;
     auto copyRow = [&](int y) {
@@ -139,10 +156,30 @@ void TMapRenderer::ResumeDrawing() {
     FullRedraw();
 }
 
-void TMapRenderer::resizeBuffer(bool keepPixels) {
+void TMapRenderer::SetDevicePixelRatio(double ratio) {
+    if (!std::isfinite(ratio) || ratio < 1) ratio = 1;
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    dirty_ = true;
+}
+
+QSize TMapRenderer::deviceSize() const {
     const QSize size(std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight()));
-    if (buffer_.size() == size) return;
+    return ratio_ == 1 ? size
+                       : QSize(static_cast<int>(std::ceil(size.width() * ratio_)),
+                               static_cast<int>(std::ceil(size.height() * ratio_)));
+}
+
+bool TMapRenderer::bufferFits() const {
+    return buffer_.size() == deviceSize() && buffer_.devicePixelRatio() == ratio_;
+}
+
+void TMapRenderer::resizeBuffer(bool keepPixels) {
+    if (bufferFits()) return;
+    const QSize size = deviceSize();
     QImage next(size, QImage::Format_ARGB32_Premultiplied);
+    next.setDevicePixelRatio(ratio_);
+    keepPixels = keepPixels && buffer_.devicePixelRatio() == ratio_;
     if (keepPixels && !buffer_.isNull() && !next.isNull()) {
         const int w = std::min(size.width(), buffer_.width()) * 4;
         for (int y = 0; y < std::min(size.height(), buffer_.height()); ++y)
@@ -213,10 +250,10 @@ void TMapRenderer::BuildPlaneLists(const TWorldRect& rect) {
             planes_[plane].push_back(i);
     };
     if (index_ != nullptr && index_->Enabled()) {
-        index_->Query(rect.Left, rect.Top, rect.Right, rect.Bottom);
-        index_->ForEachCandidate([&](std::int32_t i) {
+        // Only the objects whose box meets the rectangle, each once, in list order.
+        index_->QueryIntersecting(rect.Left, rect.Top, rect.Right, rect.Bottom, candidates_);
+        for (const std::int32_t i : candidates_)
             if (i >= 0 && static_cast<std::size_t>(i) < objects.size()) consider(i);
-        });
     } else {
         for (std::size_t i = 0; i < objects.size(); ++i)
             consider(static_cast<int>(i));
@@ -249,8 +286,21 @@ void TMapRenderer::drawObject(int index, int pass) {
         painter_.Paint(o, pass);
 }
 
+// A raised block reaches from its footprint to its roof: the footprint's box and the box
+// moved by the block's own extrusion. The query of a strip grows by the tallest extrusion
+// there can be; this keeps only the blocks that themselves reach the strip.
+bool TMapRenderer::raisedBlockMeets(const map::TORXMapObjectMem& o, const TWorldRect& rect) const {
+    const TWorldRect box = map::QuadBounds(o);
+    const TOffset e = ExtrusionOffset(painter_.HeightOf(o), options_.View3DAngle);
+    const TWorldRect reach{std::min(box.Left, box.Left + e.Dx), std::min(box.Top, box.Top + e.Dy),
+                           std::max(box.Right, box.Right + e.Dx),
+                           std::max(box.Bottom, box.Bottom + e.Dy)};
+    return reach.Right >= rect.Left && reach.Left <= rect.Right && reach.Bottom >= rect.Top &&
+           reach.Top <= rect.Bottom;
+}
+
+// A strip draws exactly as the full redraw, highlight copies included.
 void TMapRenderer::drawPlanes(bool strip) {
-    (void)strip; // a strip draws exactly as the full redraw, highlight copies included
     const map::TOrxMapList& objects = map_.Objects;
     const bool raisedPass = view_.Scale() >= options_.MinScale3D;
     for (std::size_t p = 0; p < planes_.size(); ++p) {
@@ -271,7 +321,9 @@ void TMapRenderer::drawPlanes(bool strip) {
         }
         if (raisedPass)
             for (int i : raised_[p]) {
-                if (!QuadMeetsRect(objects[static_cast<std::size_t>(i)], painter_.Clip)) continue;
+                const map::TORXMapObjectMem& o = objects[static_cast<std::size_t>(i)];
+                if (!QuadMeetsRect(o, painter_.Clip)) continue;
+                if (strip && !raisedBlockMeets(o, stripReach_)) continue;
                 drawObject(i, 0);
             }
     }
@@ -281,7 +333,7 @@ bool TMapRenderer::FullRedraw() {
     if (!enabled_ || redrawGuard_ || !usable(view_.Scale())) return false;
     TGuard guard(redrawGuard_);
     const QSize size(std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight()));
-    if (!dirty_ && buffer_.size() == size) return false;
+    if (!dirty_ && bufferFits()) return false;
     const double scale = view_.Scale();
     const TViewParams v = ViewParams();
     const TWorldRect viewRect = v.WorldRect();
@@ -321,7 +373,7 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
     const TWorldRect viewRect = v.WorldRect();
     adapter_->Bind(&buffer_);
     for (const QRect& r0 : rects) {
-        const QRect r = r0.intersected(buffer_.rect());
+        const QRect r = r0.intersected(logicalRect());
         if (r.isEmpty()) continue;
         prepare();
         adapter_->SetClipRect(r);
@@ -332,15 +384,21 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
         const TWorldRect grown = Grow3D(world);
         fillBackground(r);
         if (Events.OnBeforeRisovan) Events.OnBeforeRisovan(*adapter_);
+        const auto queryStart = std::chrono::steady_clock::now();
         BuildPlaneLists(grown.Grown(m * 100.0 / scale));
+        stripCounters_.QueryMs += msSince(queryStart);
+        const auto drawStart = std::chrono::steady_clock::now();
         // At least the plane-list margin, so that the strip draws what a full redraw draws.
         painter_.Clip = grown.Grown(std::max<double>(m, m * 100.0 / scale));
+        stripReach_ = world.Grown(std::max<double>(m, m * 100.0 / scale));
         if (Events.OnPaintBackground)
             Events.OnPaintBackground(
                 *adapter_, static_cast<float>(viewRect.Left), static_cast<float>(viewRect.Top),
                 static_cast<float>(viewRect.Right), static_cast<float>(viewRect.Bottom));
         drawPlanes(true);
         adapter_->SetClipRect(QRect());
+        stripCounters_.DrawMs += msSince(drawStart);
+        ++stripCounters_.Strips;
     }
     if (Events.OnAfterRisovan) Events.OnAfterRisovan(*adapter_);
     adapter_->Unbind();
@@ -374,12 +432,18 @@ bool TMapRenderer::ScrollByPixels(map::TScrollDirection direction, int dx, int d
     view_.SetYWind(newY);
     enabled_ = wasEnabled;
     dirty_ = wasDirty;
-    if (dx >= W || dy >= H || buffer_.size() != QSize(W, H) || dirty_) {
+    // The kept pixels move by whole device pixels only.
+    const double ddx = dx * ratio_, ddy = dy * ratio_;
+    const bool whole = ddx == std::floor(ddx) && ddy == std::floor(ddy);
+    if (dx >= W || dy >= H || !bufferFits() || dirty_ || !whole) {
         dirty_ = true;
         FullRedraw();
         return true;
     }
-    shiftImage(buffer_, right ? -dx : dx, down ? -dy : dy);
+    const auto moveStart = std::chrono::steady_clock::now();
+    const int sx = static_cast<int>(ddx), sy = static_cast<int>(ddy);
+    shiftImage(buffer_, right ? -sx : sx, down ? -sy : sy);
+    stripCounters_.MoveMs += msSince(moveStart);
     std::vector<QRect> strips;
     auto strip = [&](int x1, int y1, int x2, int y2) {
         if (x2 > x1 && y2 > y1) strips.emplace_back(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
@@ -435,7 +499,7 @@ QRect TMapRenderer::RedrawObject(int index) {
     const QRect rect = QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(-2, -2, 2, 2);
     const QRect one[1] = {rect};
     RedrawRects(one);
-    return rect.intersected(buffer_.rect());
+    return rect.intersected(logicalRect());
 }
 
 void TMapRenderer::SetFoundObjects(std::vector<int> indices) {

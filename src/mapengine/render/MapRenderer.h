@@ -34,6 +34,13 @@
 
 namespace kalvor::render {
 
+// Where the time of strip redraws went (milliseconds of wall-clock time, summed since the
+// last reset): moving the kept pixels, querying the objects of the strips, drawing them.
+struct TStripCounters {
+    double MoveMs = 0, QueryMs = 0, DrawMs = 0;
+    int Strips = 0;
+};
+
 class TMapRenderer {
 public:
     // `adapter` null: a QPainter adapter (TQtDrawObject) is made.
@@ -54,7 +61,15 @@ public:
     TDrawObject& Adapter() { return *adapter_; }
 
     // --- Drawing state ---
+    // The back buffer: the control's size times the device pixel ratio in pixels, carrying
+    // that ratio (QImage::devicePixelRatio). Everything is drawn in logical (control)
+    // coordinates; pens and fonts keep their logical sizes and come out crisp at the finer
+    // resolution.
     const QImage& BackBuffer() const { return buffer_; }
+    // Device pixels per logical pixel (1 or more; other values count as 1); a change marks
+    // dirty. A scroll whose move is not a whole number of device pixels redraws in full.
+    void SetDevicePixelRatio(double ratio);
+    double DevicePixelRatio() const { return ratio_; }
     bool Dirty() const { return dirty_; }
     void MarkDirty() { dirty_ = true; }
     TColor BackgroundColor() const { return background_; }
@@ -90,6 +105,7 @@ public:
     bool ScrollByPixels(map::TScrollDirection direction, int dx, int dy);
     // Redraws the area of one object; returns its device rectangle (empty when not visible).
     QRect RedrawObject(int index);
+    TStripCounters& StripCounters() { return stripCounters_; }
 
     // --- Highlights ---
     void SetFoundObjects(std::vector<int> indices);
@@ -121,9 +137,15 @@ private:
     bool view3DActive() const;
     void fillBackground(const QRect& rect);
     void drawPlanes(bool strip);
+    bool raisedBlockMeets(const map::TORXMapObjectMem& o, const TWorldRect& rect) const;
     void drawObject(int index, int pass);
     bool isFound(int index) const;
     void resizeBuffer(bool keepPixels);
+    QSize deviceSize() const;
+    bool bufferFits() const;
+    QRect logicalRect() const {
+        return {0, 0, std::max(0, view_.ControlWidth()), std::max(0, view_.ControlHeight())};
+    }
     void prepare();
     double depthKey(const map::TORXMapObjectMem& o) const;
 
@@ -136,6 +158,7 @@ private:
     IIconProvider* icons_ = nullptr;
 
     QImage buffer_;
+    double ratio_ = 1;
     QImage grass_;
     TColor background_ = clGreen;
     bool filter_ = false;
@@ -145,10 +168,13 @@ private:
     bool buildGuard_ = false;
     std::array<std::vector<int>, 129> planes_;
     std::array<std::vector<int>, 129> raised_;
+    std::vector<std::int32_t> candidates_; // of the last index query
+    TWorldRect stripReach_;                // the strip being drawn, with its margin
     std::vector<int> found_;
     std::vector<char> foundFlags_; // by object index
     bool blinkPhase_ = false;
     QSize maxNumberExtent_;
+    TStripCounters stripCounters_;
 };
 
 } // namespace kalvor::render

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kalvor::render {
 namespace {
@@ -26,6 +27,20 @@ QPainterPath bezierPath(std::span<const QPoint> p, bool closed) {
 }
 
 } // namespace
+
+TEdgeLattice::TEdgeLattice(QPoint a, QPoint b) : From(a) {
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const int g = std::gcd(std::abs(dx), std::abs(dy));
+    Steps = 64L * std::max(g, 1);
+    if (g > 0) {
+        StepX = dx / g / 64.0;
+        StepY = dy / g / 64.0;
+    }
+}
+
+QPointF TEdgeLattice::At(long m) const {
+    return {From.x() + static_cast<double>(m) * StepX, From.y() + static_cast<double>(m) * StepY};
+}
 
 Qt::PenStyle QtPenStyle(std::uint8_t style) {
     switch (style) {
@@ -75,6 +90,7 @@ void TQtDrawObject::Bind(QImage* target) {
     Unbind();
     if (target == nullptr || target->isNull()) return;
     target_ = target;
+    clip_ = QRect();
     painter_.begin(target);
     penValid_ = brushValid_ = false;
     applyHints();
@@ -165,35 +181,75 @@ void TQtDrawObject::Polyline(std::span<const QPoint> points) {
 }
 
 QRect TQtDrawObject::strokeLimits() const {
-    // Beyond the pen's reach outside the canvas nothing of a segment can show.
+    // Beyond the pen's reach outside the canvas nothing of a segment can show. Without
+    // smoothing the same holds for the clip (a strip being drawn): whole segments beyond it
+    // are left out. Smoothed strokes are cut, and a piece cut at a strip's edge need not
+    // blend exactly as the piece cut at the canvas did, so they keep to the canvas.
     const int reach = Pen.Width + 4;
-    return (target_ != nullptr ? target_->rect() : QRect()).adjusted(-reach, -reach, reach, reach);
+    const QRect canvas(QPoint(0, 0), CanvasSize());
+    const QRect area =
+        (clip_.isEmpty() || ShapesAntialiased()) ? canvas : clip_.intersected(canvas);
+    return area.adjusted(-reach, -reach, reach, reach);
 }
 
 bool TQtDrawObject::reachesFarOut(std::span<const QPoint> points) const {
-    if (points.size() < 3) return false;
+    // Two points cannot leave a segment out; with smoothing they can still be cut.
+    if (points.size() < (ShapesAntialiased() ? 2u : 3u)) return false;
     const QRect limits = strokeLimits();
     for (const QPoint& p : points)
         if (!limits.contains(p)) return true;
     return false;
 }
 
-// Strokes an outline leaving out the segments that lie wholly beyond one side of the canvas
-// (with the pen's reach): Qt strokes, and dashes, every segment of a path however far off
-// screen it is, and the outlines of districts and of the town run far beyond the view. What
-// is left out cannot show, so the picture is the same; dashes keep their phase.
+namespace {
+
+// Liang–Barsky: the part [t0, t1] of the segment a–b inside the rectangle; false when none.
+bool clipRange(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double lo[2] = {r.left() - a.x(), r.top() - a.y()};
+    const double hi[2] = {r.right() - a.x(), r.bottom() - a.y()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (lo[axis] > 0 || hi[axis] < 0) return false;
+            continue;
+        }
+        double enter = lo[axis] / d[axis], leave = hi[axis] / d[axis];
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Strokes an outline leaving out what lies beyond the canvas (with the pen's reach): Qt
+// strokes, and dashes, every segment of a path however far off screen it is, and the
+// outlines of districts and of the town run far beyond the view. Without smoothing whole
+// segments are left out; with it, segments are also cut at the limits (the cut ends, caps and
+// joins there lie beyond the pen's reach, and the cut points lie on the segment's lattice, so
+// the piece is drawn exactly as that stretch of the whole segment). What is left out cannot
+// show; dashes keep their phase.
 void TQtDrawObject::strokeVisible(std::span<const QPoint> points, bool closed) {
     const QRect r = strokeLimits();
+    const QRectF cut(r);
+    // Hairlines are drawn by Qt's own line walker, which clips by itself and whose steps
+    // depend on where a line starts: they are never cut.
+    const bool cutSegments = ShapesAntialiased() && Pen.Width > 1;
     auto code = [&](QPoint p) {
         return (p.x() < r.left() ? 1 : 0) | (p.x() > r.right() ? 4 : 0) |
                (p.y() < r.top() ? 2 : 0) | (p.y() > r.bottom() ? 8 : 0);
     };
+    auto inside = [&](QPoint p) { return code(p) == 0; };
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
     const bool dashed = Pen.Style != psSolid && Pen.Style != psInsideFrame;
     const double width = std::max(1, Pen.Width);
     QPen pen = painter_.pen();
-    std::vector<QPoint>& run = scratch_;
+    std::vector<QPointF>& run = scratch_;
     run.clear();
     // Where each segment starts along the outline, for the dash phase.
     prefix_.assign(segments + 1, 0.0);
@@ -201,7 +257,9 @@ void TQtDrawObject::strokeVisible(std::span<const QPoint> points, bool closed) {
     for (std::size_t i = 0; i < segments; ++i) {
         const QPoint a = points[i], b = points[(i + 1) % n];
         prefix_[i + 1] = prefix_[i] + std::hypot(b.x() - a.x(), b.y() - a.y());
-        if (firstLeftOut == segments && (code(a) & code(b)) != 0) firstLeftOut = i;
+        // Where a run can end: a segment left out, or (when cutting) one that ends outside.
+        const bool runEnds = (code(a) & code(b)) != 0 || (cutSegments && !inside(b));
+        if (firstLeftOut == segments && runEnds) firstLeftOut = i;
     }
     const bool anyLeftOut = firstLeftOut != segments;
     double runStart = 0;
@@ -225,15 +283,35 @@ void TQtDrawObject::strokeVisible(std::span<const QPoint> points, bool closed) {
             flush();
             continue;
         }
+        QPointF from(a), to(b);
+        double t0 = 0, t1 = 1;
+        if (cutSegments && !(inside(a) && inside(b))) {
+            if (!clipRange(from, to, cut, t0, t1)) {
+                flush();
+                continue;
+            }
+            // Cut on the segment's lattice, outwards, so that the piece draws as the whole.
+            const TEdgeLattice lattice(a, b);
+            const long m0 = static_cast<long>(std::floor(t0 * lattice.Steps));
+            const long m1 = static_cast<long>(std::ceil(t1 * lattice.Steps));
+            t0 = static_cast<double>(m0) / lattice.Steps;
+            t1 = static_cast<double>(m1) / lattice.Steps;
+            if (m0 > 0) {
+                flush();
+                from = lattice.At(m0);
+            }
+            if (m1 < lattice.Steps) to = lattice.At(m1);
+        }
         if (run.empty()) {
-            runStart = prefix_[i];
-            run.push_back(a);
+            runStart = prefix_[i] + t0 * (prefix_[i + 1] - prefix_[i]);
+            run.push_back(from);
         } else if (i == 0 && dashed) {
             flush(); // the dash pattern starts again at the first point
             runStart = 0;
-            run.push_back(a);
+            run.push_back(from);
         }
-        run.push_back(b);
+        run.push_back(to);
+        if (t1 < 1) flush();
     }
     if (!anyLeftOut) {
         // Nothing could be left out: the outline as one path, with all its joins.
@@ -415,6 +493,7 @@ void TQtDrawObject::FillRect(const QRect& rect) {
 
 void TQtDrawObject::SetClipRect(const QRect& rect) {
     if (!painter_.isActive()) return;
+    clip_ = rect;
     if (rect.isEmpty())
         painter_.setClipping(false);
     else
@@ -441,7 +520,8 @@ void TQtDrawObject::XorMarker(const QRect& square, TColor fill, TColor frame) {
 }
 
 QSize TQtDrawObject::CanvasSize() const {
-    return target_ != nullptr ? target_->size() : QSize();
+    // Logical pixels: a target with a device pixel ratio above 1 holds more device pixels.
+    return target_ != nullptr ? target_->deviceIndependentSize().toSize() : QSize();
 }
 
 } // namespace kalvor::render

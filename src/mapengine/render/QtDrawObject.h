@@ -25,6 +25,18 @@ namespace kalvor::render {
 Qt::PenStyle QtPenStyle(std::uint8_t style);
 Qt::BrushStyle QtBrushStyle(std::uint8_t style);
 
+// The points of the segment a–b (whole pixels) that lie on the 1/64-pixel grid the
+// rasterizer works in: a + m · (b − a) / Steps for m = 0 … Steps, computed exactly. A wide
+// stroke of a piece of the segment cut at such points is rasterized exactly as the same
+// stretch of the stroke of the whole segment.
+struct TEdgeLattice {
+    TEdgeLattice(QPoint a, QPoint b);
+    QPointF At(long m) const;
+    QPoint From;
+    long Steps = 64;
+    double StepX = 0, StepY = 0;
+};
+
 class TQtDrawObject final : public TDrawObject {
 public:
     TQtDrawObject();
@@ -89,6 +101,7 @@ private:
     void strokeVisible(std::span<const QPoint> points, bool closed);
 
     QImage* target_ = nullptr;
+    QRect clip_; // the clip set by SetClipRect (empty: none)
     QPainter painter_;
     // What was last handed to the painter, compared in full before a change.
     TCanvasPen appliedPen_{};
@@ -98,7 +111,7 @@ private:
     int appliedBrushOpacity_ = -1;
     bool penValid_ = false;
     bool brushValid_ = false;
-    std::vector<QPoint> scratch_;
+    std::vector<QPointF> scratch_;
     std::vector<double> prefix_;
     std::vector<FontEntry> fonts_; // at most kFontCacheSize, least used replaced first
     std::size_t lastFont_ = 0;

@@ -225,6 +225,55 @@ TEST(Golden, OutlinesReachingFarOffTheCanvasLookAsIfDrawnWhole) {
     }
 }
 
+TEST(Golden, WideLinesCutAtTheCanvasDrawAsTheWholeLine) {
+    // Wide lines crossing the view from far away are cut where they leave the pen's reach;
+    // the piece must draw as that stretch of the whole line. The reference draws the whole
+    // line on a canvas that holds it. Tolerance: none for solid lines; dashed ones carry their
+    // phase into the piece as a fractional offset, and may differ by two levels at a few
+    // pixels.
+    const std::vector<std::vector<QPoint>> lines = {
+        {{-900, -510}, {930, 543}},          // steep diagonal through the view
+        {{-850, 37}, {40, 41}, {970, -433}}, // a join inside, far ends outside
+        {{57, -950}, {61, 960}},             // almost vertical
+    };
+    for (const std::uint8_t style : {render::psSolid, render::psDash}) {
+        for (const auto& line : lines) {
+            auto draw = [&](QImage& image, QPoint shift) {
+                image.fill(Qt::white);
+                render::TQtDrawObject dc;
+                dc.SetMode(true);
+                dc.SetSmoothing(map::orxSmoothingModeHighQuality);
+                dc.Bind(&image);
+                dc.Pen = render::TCanvasPen{0x203040, 7, style};
+                std::vector<QPoint> pts;
+                for (const QPoint& p : line)
+                    pts.push_back(p + shift);
+                dc.Polyline(pts);
+                dc.Unbind();
+            };
+            QImage window(120, 100, QImage::Format_ARGB32_Premultiplied);
+            QImage whole(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+            draw(window, QPoint());
+            draw(whole, QPoint(1000, 1000));
+            const QImage crop = whole.copy(1000, 1000, 120, 100);
+            int differing = 0, worst = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const QColor a = window.pixelColor(x, y), b = crop.pixelColor(x, y);
+                    const int d =
+                        std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+                    differing += d > 0 ? 1 : 0;
+                    worst = std::max(worst, d);
+                }
+            const bool solid = style == render::psSolid;
+            EXPECT_LE(differing, solid ? 0 : 20)
+                << "worst " << worst << " line from " << line.front().x() << "," << line.front().y()
+                << " style " << int(style);
+        }
+    }
+}
+
 TEST(Golden, FontsOfTheSameSizeButAnotherFaceAreNotConfused) {
     // The adapter caches fonts by their whole description: a second face at the same height
     // must not reuse the first one's font.
@@ -246,6 +295,54 @@ TEST(Golden, FontsOfTheSameSizeButAnotherFaceAreNotConfused) {
     drawWith("Arial Cyr", dc, sansAgain);
     EXPECT_NE(sans, serif);
     EXPECT_EQ(sans, sansAgain);
+}
+
+} // namespace
+} // namespace kalvor::test
+
+namespace kalvor::test {
+namespace {
+
+// Axis-parallel blocks without outlines, drawn at a device pixel ratio.
+QImage blocksAt(double ratio, int aa, float x = 0) {
+    RenderScene s(false, 100, 80);
+    s.renderer().SetDevicePixelRatio(ratio);
+    s.renderer().SetBackgroundColor(0xFFFFFF);
+    const struct {
+        float x1, y1, x2, y2;
+        render::TColor colour;
+    } blocks[] = {{10, 10, 40, 30, render::MakeColor(200, 100, 40)},
+                  {50, 20, 90, 70, render::MakeColor(20, 20, 160)},
+                  {30, 25, 60, 50, render::MakeColor(40, 160, 40)}};
+    for (const auto& b : blocks) {
+        auto o = RenderScene::rect(b.x1, b.y1, b.x2, b.y2, 0, b.colour);
+        o.Pen.Style = render::psClear;
+        s.add(o);
+    }
+    render::ApplyAntiAliasing(s.options(), aa);
+    s.at(100, x, 0);
+    s.draw();
+    if (x != 0) return s.renderer().BackBuffer().copy();
+    // A scroll at this ratio keeps the kept pixels and draws the strip.
+    EXPECT_TRUE(s.renderer().ScrollByPixels(map::TScrollDirection::Right, 7, 0));
+    return s.renderer().BackBuffer().copy();
+}
+
+TEST(DevicePixelRatio, ATwiceFinerBufferIsTheUpscaledPictureForAxisParallelShapes) {
+    // Tolerance: none. Blocks on whole logical pixels cover whole device pixels at either
+    // ratio, smoothed or not.
+    for (const int aa : {0, 2}) {
+        const QImage one = blocksAt(1, aa), two = blocksAt(2, aa);
+        ASSERT_EQ(two.size(), QSize(200, 160));
+        EXPECT_EQ(two.devicePixelRatio(), 2.0);
+        QImage upscaled = one.scaled(200, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        upscaled.setDevicePixelRatio(2);
+        EXPECT_EQ(two.convertToFormat(QImage::Format_RGB32),
+                  upscaled.convertToFormat(QImage::Format_RGB32))
+            << "smoothing " << aa;
+        // The scrolled picture equals one drawn afresh at the moved view.
+        EXPECT_EQ(two, blocksAt(2, aa, 7)) << "smoothing " << aa;
+    }
 }
 
 } // namespace
