@@ -16,6 +16,7 @@
 #include "MapViewArgs.h"
 
 #include "app/EditionInfo.h"
+#include "mapengine/instruments/DrawingTools.h"
 #include "mapengine/instruments/EditController.h"
 #include "mapengine/instruments/MapInstruments.h"
 #include "mapengine/instruments/ObjectMenu.h"
@@ -125,8 +126,10 @@ int runEdit(const std::vector<std::string>& args) {
     TMapInstruments tools(view, view.Lookup(), nullptr);
     TObjectCommands commands(view);
     TEditController edit(tools, view, commands);
-    // The drawing instruments are created here, beside the controller, over the same
-    // instruments, editor, lookup and options.
+    // The drawing instruments, beside the controller over the same instruments, editor,
+    // lookup and options; what they draw shows its vertex handles.
+    TDrawingTools drawing(tools, view.Editor(), view.Lookup(), view.Options());
+    drawing.SetHandleMode = [&edit](int mode) { edit.SetMode(mode); };
     if (const std::string e = replay(events, tools, edit); !e.empty()) return fail(e);
 
     if (auto saved = mapedit::SaveMapAs(view.Map(), out, in, key); !saved)

@@ -111,6 +111,7 @@ TMapEditorWindow::TMapEditorWindow(QWidget* parent)
         return std::filesystem::path(AskPictureFile().toStdString());
     };
     drawing_->OnAfterCreateObject = [this](map::TORXMapObjectMem&) { frame_->Refresh(); };
+    drawing_->SetHandleMode = [this](int mode) { map_->EditController().SetMode(mode); };
     AskPictureFile = [this] {
         return QFileDialog::getOpenFileName(this, QString::fromUtf8(kPictureDialogTitle), QString(),
                                             QString::fromUtf8(kPictureDialogFilter));
