@@ -390,7 +390,9 @@ void TMapRenderer::RedrawRects(std::span<const QRect> rects) {
         const auto drawStart = std::chrono::steady_clock::now();
         // At least the plane-list margin, so that the strip draws what a full redraw draws.
         painter_.Clip = grown.Grown(std::max<double>(m, m * 100.0 / scale));
-        stripReach_ = world.Grown(std::max<double>(m, m * 100.0 / scale));
+        // Raised blocks: their house numbers may stand out of their box by half a number.
+        const double number = std::max(maxNumberExtent_.width(), maxNumberExtent_.height()) / 2.0;
+        stripReach_ = world.Grown(std::max<double>(m, m * 100.0 / scale) + number * 100.0 / scale);
         if (Events.OnPaintBackground)
             Events.OnPaintBackground(
                 *adapter_, static_cast<float>(viewRect.Left), static_cast<float>(viewRect.Top),
