@@ -121,6 +121,9 @@ int runEdit(const std::vector<std::string>& args) {
     render::TMapView view;
     // A damaged map is refused: writing what could be read of it would lose the rest.
     if (const std::string e = loadMapView(args, view, in, key, true); !e.empty()) return fail(e);
+    // Objects drawn here get class 0, which a map leaves out of picking; an editor picks them
+    // too, so that what was drawn can be moved and reshaped (the set is not stored in the file).
+    view.Lookup().SetClassPickable(0, true);
     const std::set<std::uint32_t> before = idsOf(view.Map());
 
     TMapInstruments tools(view, view.Lookup(), nullptr);

@@ -151,6 +151,9 @@ QAction* TMapEditorWindow::InstrumentAction(int instrument) const {
 Status TMapEditorWindow::Open(const std::filesystem::path& file, std::uint8_t key) {
     auto loaded = map_->MapView().LoadFile(file, key);
     if (!loaded) return loaded.error();
+    // New objects get class 0, which a map leaves out of picking; the editor picks them too, so
+    // that what was drawn can be moved and reshaped (the set is not stored in the file).
+    map_->Lookup().SetClassPickable(0, true);
     opened_ = file;
     key_ = key;
     saveAs_->setEnabled(true);

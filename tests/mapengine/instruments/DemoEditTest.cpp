@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // kalvor-cli edit on a copy of the demo map, each result read back here: a building dragged
 // 40 pixels moves by 40 × 100 / Scale world units, one deleted through the object menu is
-// gone, a triangle drawn with the polygon tool has the clicks' points and the next ID, every
-// other object is unchanged field by field; bad input writes nothing.
+// gone, a triangle drawn with the polygon tool has the clicks' points and the next ID and can be
+// dragged, every other object is unchanged field by field; bad input writes nothing.
 #include "app/EditionInfo.h"
 #include "mapengine/model/MapData.h"
 #include "mapengine/model/XorStream.h"
@@ -136,16 +136,20 @@ TEST_F(DemoEdit, DeleteObjectFromTheMenuRemovesOnlyThatObject) {
         EXPECT_TRUE(kept[i] == edited->Objects[i]) << "object " << i << " changed";
 }
 
-TEST_F(DemoEdit, ATriangleDrawnWithThePolygonToolHasTheClicksPointsAndTheNextId) {
+TEST_F(DemoEdit, ATriangleDrawnWithThePolygonToolHasTheClicksPointsTheNextIdAndCanBeDragged) {
     int code = 0;
+    // Drawn, then picked and dragged 40 px to the right by the pick tool.
     const std::string json = edit("tool polygon; press 100,100; release 100,100; press 200,100; "
-                                  "release 200,100; press 150,200,right; release 150,200",
+                                  "release 200,100; press 150,200,right; release 150,200; "
+                                  "tool pick; press 150,130; release 150,130; press 150,130; "
+                                  "move 170,130; move 190,130; release 190,130",
                                   code);
     ASSERT_EQ(code, 0) << json;
     std::uint32_t next = 0;
     for (const auto& o : original->Objects)
         next = std::max(next, o.ID + 1);
     EXPECT_NE(json.find("\"created\": [" + std::to_string(next) + "]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"undo\": [2, 0]"), std::string::npos) << json;
     const auto edited = load(out);
     ASSERT_EQ(edited->Objects.size(), original->Objects.size() + 1);
     const auto& drawn = edited->Objects.back();
@@ -155,7 +159,8 @@ TEST_F(DemoEdit, ATriangleDrawnWithThePolygonToolHasTheClicksPointsAndTheNextId)
     const int clicks[3][2] = {{100, 100}, {200, 100}, {150, 200}};
     ASSERT_EQ(drawn.Points.size(), 3u);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(drawn.Points[k].X, centreX + (clicks[k][0] - kWidth / 2) * unit, unit) << k;
+        EXPECT_NEAR(drawn.Points[k].X, centreX + (clicks[k][0] + 40 - kWidth / 2) * unit, unit)
+            << k;
         EXPECT_NEAR(drawn.Points[k].Y, centreY + (clicks[k][1] - kHeight / 2) * unit, unit) << k;
     }
     for (std::size_t i = 0; i < original->Objects.size(); ++i)
